@@ -1,0 +1,47 @@
+// Serves a SensorModel on a pseudo-terminal, on a thread of its own. The
+// program opens the pty's device path as its serial port.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/frame.h"
+#include "sim/sensor_model.h"
+
+namespace tarnov::sim {
+
+struct LineOptions {
+    int baud = 19200;              // 10 bits a byte (8N1)
+    bool instant = false;          // answer at once instead of at the line's pace
+    double processingDelay = 0.0;  // seconds the sensor takes before it answers
+};
+
+class PtyServer {
+public:
+    PtyServer(SensorModel model, LineOptions line);
+    ~PtyServer();  // stops serving and closes the pty
+    PtyServer(const PtyServer&) = delete;
+    PtyServer& operator=(const PtyServer&) = delete;
+
+    // Opens the pty and starts serving; false with a reason on failure.
+    bool Start(std::string* error = nullptr);
+    void Stop();
+
+    // The device path the program opens, e.g. /dev/pts/3.
+    std::string DevicePath() const;
+
+    // Every complete request received since the start or the last clear, in order.
+    std::vector<Frame> Requests() const;
+    void ClearRequests();
+
+    // Runs f on the model while the server thread is kept out.
+    void WithModel(const std::function<void(SensorModel&)>& f);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tarnov::sim

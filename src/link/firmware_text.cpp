@@ -1,0 +1,27 @@
+#include "link/firmware_text.h"
+
+#include "link/frame.h"
+
+namespace tarnov {
+
+std::string DecodeFirmwareText(std::span<const std::uint8_t, 72> answer, std::uint16_t pcbtype)
+{
+    std::string text;
+    if (pcbtype == 0) {
+        for (std::size_t i = 0; i < answer.size() / 2; ++i) {
+            const std::uint16_t value = ReadWord(answer, 2 * i);
+            if (value == 0)
+                break;
+            text += static_cast<char>(value & 0xFF);
+        }
+        return text;
+    }
+    for (const std::uint8_t byte : answer) {
+        if (byte == 0)
+            break;
+        text += static_cast<char>(byte);
+    }
+    return text;
+}
+
+}  // namespace tarnov

@@ -1,0 +1,72 @@
+// A graph with three cursors, filled rectangles, XY curves and manual axes,
+// on QCustomPlot. Redraws are queued: every change updates the data at once
+// and the screen repaints at most once per display frame.
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include <qcustomplot.h>
+
+namespace tarnov::platform {
+
+enum class GraphAxis { X, LeftY };
+
+class CursorGraph : public QCustomPlot {
+    Q_OBJECT
+public:
+    explicit CursorGraph(QWidget* parent = nullptr);
+
+    static constexpr int kCursorCount = 3;
+
+    // Manual scaling from min to max. An empty or inverted range is widened
+    // to a usable one rather than collapsing the axis.
+    void SetAxisScalingMode(GraphAxis axis, double min, double max);
+    std::pair<double, double> axisRange(GraphAxis axis) const;
+
+    // Removes every curve and rectangle; refresh repaints at once instead of queueing.
+    void DeleteGraphPlot(bool refresh);
+
+    // A filled rectangle in axis units, kept until deleted. Corners in any order.
+    void PlotRectangle(double x1, double y1, double x2, double y2, QRgb lineColour, QRgb fillColour);
+
+    // A curve through the points (x[i], y[i]); both spans have the same length.
+    void PlotXY(std::span<const double> x, std::span<const std::uint16_t> y, QRgb colour);
+
+    // Cursor 1 to 3: a vertical line at x with a marker at (x, y).
+    void SetGraphCursor(int cursor, double x, double y);
+    QPointF cursorPosition(int cursor) const;
+    void setCursorColour(int cursor, QRgb colour);
+
+    // What is plotted now, for readouts and tests.
+    struct Rectangle {
+        QRectF area;  // normalised: left <= right, top <= bottom in axis units (top = lower y)
+        QRgb line;
+        QRgb fill;
+    };
+    std::vector<Rectangle> rectangles() const;
+    int curveCount() const;
+    std::vector<QPointF> curvePoints(int index) const;
+    QRgb curveColour(int index) const;
+
+    // Queues one repaint (at most one per display frame).
+    void queueReplot();
+
+private:
+    std::vector<QCPItemRect*> rectangles_;
+    struct Cursor {
+        QCPItemStraightLine* line = nullptr;
+        QCPItemTracer* marker = nullptr;
+        QPointF position;
+    };
+    std::array<Cursor, kCursorCount> cursors_{};
+};
+
+}  // namespace tarnov::platform
