@@ -1,0 +1,87 @@
+// One port number's QSerialPort and what the serial services keep for it:
+// the receive callback, the time limit and the reasons of failures.
+// Private to src/platform/io.
+#pragma once
+
+#include "platform/io/com_services.h"
+
+#include <QPointer>
+#include <QSerialPort>
+
+#include <cstdint>
+#include <string>
+
+namespace tarnov::platform {
+
+struct ReceiveCallback {
+    int eventMask = 0;
+    int notifyCount = 1;
+    ComCallback callback = nullptr;
+    void* data = nullptr;
+};
+
+class ComPort {
+public:
+    using LostReporter = void (*)(int port, const std::string& reason);
+
+    ComPort(int number, LostReporter reportLost);
+    ~ComPort();
+    ComPort(const ComPort&) = delete;
+    ComPort& operator=(const ComPort&) = delete;
+
+    QSerialPort& serial() { return *serial_; }
+    bool isOpen() const { return serial_ && serial_->isOpen(); }
+
+    static constexpr double kDefaultTimeLimit = 5.0;  // seconds
+
+    // Opens device read/write on a closed port; on failure the reason is
+    // left in lastError().
+    bool open(const std::string& device);
+    void close();
+
+    // The text of the last error QSerialPort raised on this port.
+    const std::string& lastError() const { return lastError_; }
+
+    void setReceiveCallback(const ReceiveCallback& receive) { receive_ = receive; }
+
+    // Input. None of these processes events; a receive callback that becomes
+    // due meanwhile runs at the next event processing.
+    qint64 bytesWaiting();
+    qint64 read(char* buffer, qint64 count, double deadline);
+    qint64 waitForBytes(qint64 count, double deadline);
+    void discardInput();
+
+    // Queues the bytes and pushes out what the device takes at once; -1 on failure.
+    qint64 write(const char* buffer, qint64 count);
+    void discardOutput();
+
+    double timeLimit = kDefaultTimeLimit;  // seconds, for ComRd
+    std::string device;              // the device of the last successful open
+    std::string lastOpenError;       // why the last open failed, "" after success
+
+private:
+    bool waitForInput(double deadline);
+    qint64 readWaiting(char* buffer, qint64 count);
+    std::uint64_t bytesReceived() const;
+
+    void onReadyRead();
+    void onError(QSerialPort::SerialPortError error);
+    void deliverReceiveEvent();
+    void queueReceiveEvent();
+    bool wantsReceiveEvent() const;
+    void loseDevice(const std::string& reason);
+
+    int number_;
+    LostReporter reportLost_;
+    // Owned by the application object, so that a nested caller still inside
+    // a wait on this port never finds it deleted.
+    QPointer<QSerialPort> serial_;
+    ReceiveCallback receive_;
+    std::string lastError_;
+    std::uint64_t bytesConsumed_ = 0;  // read or discarded since the port was made
+    bool inBlockingWait_ = false;
+    bool inCallback_ = false;
+    bool receiveEventQueued_ = false;
+};
+
+}  // namespace tarnov::platform
