@@ -15,7 +15,7 @@ namespace tarnov::sim {
 struct LineOptions {
     int baud = 19200;              // 10 bits a byte (8N1)
     bool instant = false;          // answer at once instead of at the line's pace
-    double processingDelay = 0.0;  // seconds the sensor takes before it answers
+    double processingDelay = 0.0;  // seconds the sensor takes before it answers, instant or not
 };
 
 class PtyServer {
@@ -38,6 +38,13 @@ public:
 
     // Runs f on the model while the server thread is kept out.
     void WithModel(const std::function<void(SensorModel&)>& f);
+
+    // Replaces what the model answers: the hook gets each request and the
+    // model's answer and returns the bytes to send (empty: stay silent).
+    // For tests of a sensor that misbehaves; null restores the model.
+    using AnswerHook =
+        std::function<std::vector<std::uint8_t>(const Frame& request, std::vector<std::uint8_t> answer)>;
+    void SetAnswerHook(AnswerHook hook);
 
 private:
     struct Impl;

@@ -47,6 +47,9 @@ public:
     void setEeprom(const Packet& words) { eeprom_ = words; }
 
 private:
+    std::vector<std::uint8_t> FirmwareText() const;
+    Packet HardwareWords() const;
+
     SensorConfig config_;
     Packet ram_;
     Packet eeprom_;

@@ -1,0 +1,343 @@
+#include "sim/pty_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "sim/request_assembler.h"
+
+namespace tarnov::sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<std::uint8_t>;
+
+// A request and the moment its last byte was read.
+struct Received {
+    Frame frame;
+    Clock::time_point at;
+};
+
+enum class Event { Stop, Input, Output, Nothing };
+
+constexpr int kBitsPerByte = 10;  // 8N1: start bit, 8 data bits, stop bit
+
+bool Fail(std::string* error, const char* what)
+{
+    if (error)
+        *error = std::string(what) + ": " + std::strerror(errno);
+    return false;
+}
+
+bool MakeNonBlockingCloseOnExec(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0
+           && ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+}
+
+bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+
+void Close(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+timespec ToTimespec(Clock::duration d)
+{
+    using std::chrono::nanoseconds;
+    const auto ns = std::chrono::duration_cast<nanoseconds>(std::max(d, Clock::duration::zero()));
+    return timespec{static_cast<time_t>(ns.count() / 1'000'000'000),
+                    static_cast<long>(ns.count() % 1'000'000'000)};
+}
+
+}  // namespace
+
+struct PtyServer::Impl {
+    Impl(SensorModel m, LineOptions l) : model(std::move(m)), line(l) {}
+
+    bool Open(std::string* error);
+    void CloseAll();
+    void Serve();
+
+    // Server thread only.
+    Event Wait(bool wantOutput, std::optional<Clock::time_point> deadline);
+    bool ReadAvailable();
+    Bytes AnswerTo(const Frame& request);
+    bool Send(const Bytes& answer, Clock::time_point received);
+    bool SleepUntil(Clock::time_point deadline);
+    bool WriteAll(std::span<const std::uint8_t> bytes);
+
+    bool Paced() const { return !line.instant && line.baud > 0; }
+    Clock::duration ByteTime(std::size_t bytes) const;
+    std::size_t ChunkBytes() const;
+
+    std::mutex mutex;  // guards model, hook and requests
+    SensorModel model;
+    AnswerHook hook;
+    std::vector<Frame> requests;
+
+    const LineOptions line;
+    std::string devicePath;
+    int master = -1;
+    int slave = -1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    std::thread thread;
+
+    RequestAssembler assembler;
+    std::deque<Received> pending;
+};
+
+bool PtyServer::Impl::Open(std::string* error)
+{
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0)
+        return Fail(error, "posix_openpt");
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return Fail(error, "grantpt/unlockpt");
+    std::array<char, 128> name{};
+    if (::ptsname_r(master, name.data(), name.size()) != 0)
+        return Fail(error, "ptsname_r");
+    devicePath = name.data();
+
+    // Our own slave descriptor keeps the pty alive while the program closes
+    // and reopens the port; raw, so the line discipline neither echoes nor
+    // translates the binary frames.
+    slave = ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0)
+        return Fail(error, "open pty slave");
+    termios raw{};
+    if (::tcgetattr(slave, &raw) != 0)
+        return Fail(error, "tcgetattr");
+    ::cfmakeraw(&raw);
+    if (::tcsetattr(slave, TCSANOW, &raw) != 0)
+        return Fail(error, "tcsetattr");
+
+    std::array<int, 2> wake{};
+    if (::pipe(wake.data()) != 0)
+        return Fail(error, "pipe");
+    wakeRead = wake[0];
+    wakeWrite = wake[1];
+    if (!MakeNonBlockingCloseOnExec(master) || !MakeNonBlockingCloseOnExec(wakeRead)
+        || !MakeNonBlockingCloseOnExec(wakeWrite))
+        return Fail(error, "fcntl");
+    return true;
+}
+
+void PtyServer::Impl::CloseAll()
+{
+    Close(master);
+    Close(slave);
+    Close(wakeRead);
+    Close(wakeWrite);
+}
+
+// Answers one request at a time; requests that arrive meanwhile are read
+// (so their arrival time is known) and answered in turn.
+void PtyServer::Impl::Serve()
+{
+    for (;;) {
+        if (pending.empty()) {
+            if (Wait(false, std::nullopt) == Event::Stop)
+                return;
+            continue;
+        }
+        const Received request = pending.front();
+        pending.pop_front();
+        const Bytes answer = AnswerTo(request.frame);
+        if (!answer.empty() && !Send(answer, request.at))
+            return;
+    }
+}
+
+// Blocks until Stop, input (which is read at once), room to write (when
+// asked for) or the deadline. A failed pty counts as Stop.
+Event PtyServer::Impl::Wait(bool wantOutput, std::optional<Clock::time_point> deadline)
+{
+    std::array<pollfd, 2> fds{{
+        {wakeRead, POLLIN, 0},
+        {master, static_cast<short>(POLLIN | (wantOutput ? POLLOUT : 0)), 0},
+    }};
+    timespec timeout{};
+    if (deadline)
+        timeout = ToTimespec(*deadline - Clock::now());
+    if (::ppoll(fds.data(), fds.size(), deadline ? &timeout : nullptr, nullptr) <= 0)
+        return Event::Nothing;  // time is up, or a signal came
+    const short events = fds[1].revents;
+    if (fds[0].revents != 0 || (events & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+        return Event::Stop;
+    if ((events & POLLIN) != 0)
+        return ReadAvailable() ? Event::Input : Event::Stop;
+    return (events & POLLOUT) != 0 ? Event::Output : Event::Nothing;
+}
+
+bool PtyServer::Impl::ReadAvailable()
+{
+    std::array<std::uint8_t, 4096> chunk{};
+    for (;;) {
+        const ssize_t n = ::read(master, chunk.data(), chunk.size());
+        if (n > 0) {
+            assembler.Append(std::span(chunk).first(static_cast<std::size_t>(n)));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && WouldBlock())
+            break;
+        return false;
+    }
+    const Clock::time_point now = Clock::now();
+    while (const std::optional<Frame> request = assembler.Next()) {
+        {
+            std::lock_guard lock(mutex);
+            requests.push_back(*request);
+        }
+        pending.push_back({*request, now});
+    }
+    return true;
+}
+
+Bytes PtyServer::Impl::AnswerTo(const Frame& request)
+{
+    std::lock_guard lock(mutex);
+    Bytes answer = model.Answer(request);
+    return hook ? hook(request, std::move(answer)) : answer;
+}
+
+// The sensor starts once the request has fully crossed the line and it has
+// done its processing. Each chunk leaves at its absolute deadline, so the
+// pace does not drift however long the sleeps overrun.
+bool PtyServer::Impl::Send(const Bytes& answer, Clock::time_point received)
+{
+    const auto delay = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(line.processingDelay));
+    const Clock::time_point start = std::max(received + ByteTime(kFrameSize) + delay, Clock::now());
+    const std::size_t chunk = ChunkBytes();
+    for (std::size_t sent = 0; sent < answer.size();) {
+        const std::size_t n = std::min(chunk, answer.size() - sent);
+        if (!SleepUntil(start + ByteTime(sent + n)))
+            return false;
+        if (!WriteAll(std::span(answer).subspan(sent, n)))
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+bool PtyServer::Impl::SleepUntil(Clock::time_point deadline)
+{
+    while (Clock::now() < deadline) {
+        if (Wait(false, deadline) == Event::Stop)
+            return false;
+    }
+    return true;
+}
+
+bool PtyServer::Impl::WriteAll(std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(master, bytes.data(), bytes.size());
+        if (n > 0)
+            bytes = bytes.subspan(static_cast<std::size_t>(n));
+        else if (n < 0 && WouldBlock()) {
+            if (Wait(true, std::nullopt) == Event::Stop)
+                return false;
+        } else if (!(n < 0 && errno == EINTR))
+            return false;
+    }
+    return true;
+}
+
+// Zero on an instant line.
+Clock::duration PtyServer::Impl::ByteTime(std::size_t bytes) const
+{
+    if (!Paced())
+        return Clock::duration::zero();
+    const double seconds = static_cast<double>(bytes) * kBitsPerByte / line.baud;
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// About 2 ms of the line a chunk (3 bytes at 19200 baud): fine enough to
+// look like a serial line, coarse enough not to wake for every byte.
+std::size_t PtyServer::Impl::ChunkBytes() const
+{
+    if (!Paced())
+        return SIZE_MAX;
+    const int bytesPerSecond = line.baud / kBitsPerByte;
+    return static_cast<std::size_t>(std::max(1, bytesPerSecond / 500));
+}
+
+PtyServer::PtyServer(SensorModel model, LineOptions line)
+    : impl_(std::make_unique<Impl>(std::move(model), line))
+{
+}
+
+PtyServer::~PtyServer() { Stop(); }
+
+bool PtyServer::Start(std::string* error)
+{
+    if (impl_->thread.joinable()) {
+        if (error)
+            *error = "the server is already running";
+        return false;
+    }
+    if (!impl_->Open(error)) {
+        impl_->CloseAll();
+        return false;
+    }
+    impl_->thread = std::thread([impl = impl_.get()] { impl->Serve(); });
+    return true;
+}
+
+void PtyServer::Stop()
+{
+    if (impl_->thread.joinable()) {
+        const std::uint8_t wake = 1;
+        [[maybe_unused]] const ssize_t written = ::write(impl_->wakeWrite, &wake, 1);
+        impl_->thread.join();
+    }
+    impl_->CloseAll();
+}
+
+std::string PtyServer::DevicePath() const { return impl_->devicePath; }
+
+std::vector<Frame> PtyServer::Requests() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->requests;
+}
+
+void PtyServer::ClearRequests()
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->requests.clear();
+}
+
+void PtyServer::WithModel(const std::function<void(SensorModel&)>& f)
+{
+    std::lock_guard lock(impl_->mutex);
+    f(impl_->model);
+}
+
+void PtyServer::SetAnswerHook(AnswerHook hook)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->hook = std::move(hook);
+}
+
+}  // namespace tarnov::sim

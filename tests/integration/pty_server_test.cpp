@@ -1,0 +1,263 @@
+#include "sim/pty_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QSerialPort>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <optional>
+#include <thread>
+
+namespace tarnov::sim {
+namespace {
+
+constexpr int kPatienceMs = 10000;  // only bounds a broken test, never asserted
+
+QByteArray Bytes(const Frame& frame)
+{
+    return QByteArray(reinterpret_cast<const char*>(frame.data()), kFrameSize);
+}
+
+Frame Request(std::uint16_t command, const Packet& words = {})
+{
+    return EncodeFrame(kRequestSync, command, words);
+}
+
+Packet Words(std::initializer_list<std::uint16_t> first)
+{
+    Packet words{};
+    std::copy(first.begin(), first.end(), words.begin());
+    return words;
+}
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+class SerialClient {
+public:
+    explicit SerialClient(const std::string& path)
+    {
+        port_.setPortName(QString::fromStdString(path));
+        port_.setBaudRate(QSerialPort::Baud19200);
+        opened_ = port_.open(QIODevice::ReadWrite);
+    }
+
+    bool opened() const { return opened_; }
+
+    void Write(const QByteArray& bytes)
+    {
+        port_.write(bytes);
+        port_.waitForBytesWritten(kPatienceMs);
+    }
+
+    // Up to n bytes: fewer only if the server stopped sending.
+    QByteArray Read(int n, int patienceMs = kPatienceMs)
+    {
+        QByteArray data;
+        const QDeadlineTimer deadline(patienceMs);
+        while (data.size() < n) {
+            if (port_.bytesAvailable() == 0
+                && !port_.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))))
+                break;
+            data += port_.read(n - data.size());
+        }
+        return data;
+    }
+
+    bool Silent(int forMs) { return port_.bytesAvailable() == 0 && !port_.waitForReadyRead(forMs); }
+
+    void Close() { port_.close(); }
+
+private:
+    QSerialPort port_;
+    bool opened_ = false;
+};
+
+struct Line {
+    const char* name;
+    LineOptions options;
+};
+
+class PtyServerTest : public testing::TestWithParam<Line> {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(server_.Start(&error)) << error;
+        client_.emplace(server_.DevicePath());
+        ASSERT_TRUE(client_->opened()) << server_.DevicePath();
+    }
+
+    // The answer to one request, which must be a reply frame echoing the command.
+    Packet Exchange(const Frame& request)
+    {
+        client_->Write(Bytes(request));
+        return ReplyWords(client_->Read(kFrameSize), FrameCommand(request));
+    }
+
+    static Packet ReplyWords(const QByteArray& answer, std::uint16_t command)
+    {
+        EXPECT_EQ(answer.size(), kFrameSize);
+        if (answer.size() != kFrameSize)
+            return {};
+        const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(answer.data()), kFrameSize);
+        EXPECT_EQ(FrameSync(bytes), kReplySync);
+        EXPECT_EQ(FrameCommand(bytes), command);
+        Packet words{};
+        DecodeWords(bytes, PNUM, words);
+        return words;
+    }
+
+    SensorConfig config_;
+    PtyServer server_{SensorModel(config_), GetParam().options};
+    std::optional<SerialClient> client_;
+};
+
+TEST_P(PtyServerTest, AnswersEachExchangeAndRecordsTheRequestsInOrder)
+{
+    const Packet a = Words({11, 22, 33, 0xBEEF});
+    const Packet b = Words({0xFFFF, 1, 0x8000});
+    const std::vector<Frame> sent = {
+        Request(cmd::LineCheck, a), Request(cmd::SendEeprom, b), Request(cmd::GetEeprom, a),
+        Request(cmd::GetRam, b),    Request(cmd::Hardware),
+    };
+    EXPECT_EQ(Exchange(sent[0]), a);
+    EXPECT_EQ(Exchange(sent[1]), b);
+    EXPECT_EQ(Exchange(sent[2]), b);
+    EXPECT_EQ(Exchange(sent[3]), DefaultParameterPacket(config_));
+    EXPECT_EQ(Exchange(sent[4])[4], config_.ccdvirtpixel);
+    EXPECT_EQ(server_.Requests(), sent);
+
+    server_.ClearRequests();
+    EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_P(PtyServerTest, FirmwareTextIsSeventyTwoBytesWithoutAFrame)
+{
+    client_->Write(Bytes(Request(cmd::FirmwareText)));
+    const QByteArray answer = client_->Read(kFirmwareTextSize);
+    ASSERT_EQ(answer.size(), kFirmwareTextSize);
+    EXPECT_EQ(answer.left(static_cast<int>(config_.firmwareText.size())).toStdString(), config_.firmwareText);
+    EXPECT_TRUE(client_->Silent(100));
+}
+
+TEST_P(PtyServerTest, ReassemblesARequestWrittenInPieces)
+{
+    const Frame request = Request(cmd::LineCheck, Words({7, 8, 9}));
+    const QByteArray bytes = Bytes(request);
+    for (const auto& [from, length] : {std::pair{0, 1}, {1, 2}, {3, 20}, {23, 13}}) {
+        client_->Write(bytes.mid(from, length));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(ReplyWords(client_->Read(kFrameSize), cmd::LineCheck), Words({7, 8, 9}));
+    EXPECT_EQ(server_.Requests(), std::vector<Frame>{request});
+}
+
+TEST_P(PtyServerTest, DropsGarbageBeforeARequest)
+{
+    const Frame request = Request(cmd::GetRam);
+    // Near misses of the sync word: 0x55 alone, 0x00 0x00, the reply sync.
+    const QByteArray garbage("\x55\xFF\x00\x00\xAA\x00", 6);
+    client_->Write(garbage + Bytes(request));
+    EXPECT_EQ(ReplyWords(client_->Read(kFrameSize), cmd::GetRam), DefaultParameterPacket(config_));
+    EXPECT_EQ(server_.Requests(), std::vector<Frame>{request});
+}
+
+TEST_P(PtyServerTest, AnswersRequestsWrittenTogetherInTurn)
+{
+    const Frame check = Request(cmd::LineCheck, Words({5}));
+    const Frame unknown = Request(13, Words({13}));
+    const Frame get = Request(cmd::GetRam);
+    client_->Write(Bytes(check) + Bytes(unknown) + Bytes(get));
+    EXPECT_EQ(ReplyWords(client_->Read(kFrameSize), cmd::LineCheck), Words({5}));
+    EXPECT_EQ(ReplyWords(client_->Read(kFrameSize), cmd::GetRam), DefaultParameterPacket(config_));
+    EXPECT_TRUE(client_->Silent(100));
+    EXPECT_EQ(server_.Requests(), (std::vector<Frame>{check, unknown, get}));
+}
+
+TEST_P(PtyServerTest, KeepsServingWhenThePortIsClosedAndReopened)
+{
+    EXPECT_EQ(Exchange(Request(cmd::LineCheck, Words({1}))), Words({1}));
+    client_->Close();
+    SerialClient again(server_.DevicePath());
+    ASSERT_TRUE(again.opened());
+    again.Write(Bytes(Request(cmd::LineCheck, Words({2}))));
+    EXPECT_EQ(ReplyWords(again.Read(kFrameSize), cmd::LineCheck), Words({2}));
+}
+
+TEST_P(PtyServerTest, ModelChangesShowInLaterAnswers)
+{
+    const Packet changed = Words({42, 43});
+    server_.WithModel([&](SensorModel& model) { model.setRam(changed); });
+    EXPECT_EQ(Exchange(Request(cmd::GetRam)), changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PtyServerTest,
+                         testing::Values(Line{"instant", {19200, true, 0.0}},
+                                         Line{"paced19200", {19200, false, 0.0}},
+                                         Line{"paced115200delayed", {115200, false, 0.005}},
+                                         Line{"instantDelayed", {19200, true, 0.005}}),
+                         [](const testing::TestParamInfo<Line>& info) { return info.param.name; });
+
+// At 300 baud a request takes 1.2 s to cross the line and so does its
+// answer. A plain descriptor read on a thread of its own sees each byte as it
+// goes out, so the count shows how much was written before Stop() ended the
+// answer (once the master is closed, unread bytes are lost).
+TEST(PtyServerPacing, StopCutsAPacedAnswerShort)
+{
+    PtyServer server(SensorModel{}, LineOptions{300, false, 0.0});
+    ASSERT_TRUE(server.Start());
+    const int fd = ::open(server.DevicePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    const Frame request = Request(cmd::LineCheck);
+    ASSERT_EQ(::write(fd, request.data(), request.size()), kFrameSize);
+
+    std::atomic<int> received = 0;
+    std::thread reader([&] {
+        std::array<std::uint8_t, kFrameSize> buffer{};
+        pollfd readable{fd, POLLIN, 0};
+        while (received < kFrameSize && ::poll(&readable, 1, kPatienceMs) > 0) {
+            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n <= 0)
+                break;
+            received += static_cast<int>(n);
+        }
+    });
+    const QDeadlineTimer patience(kPatienceMs);
+    while (received == 0 && !patience.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    server.Stop();
+    reader.join();
+    ::close(fd);
+    EXPECT_GT(received, 0);
+    EXPECT_LT(received, kFrameSize / 2);
+}
+
+TEST(PtyServerPacing, SleepsWhileAnsweringAtTheLineRate)
+{
+    PtyServer server(SensorModel{}, LineOptions{300, false, 0.0});
+    ASSERT_TRUE(server.Start());
+    SerialClient client(server.DevicePath());
+    ASSERT_TRUE(client.opened());
+
+    const double cpuBefore = CpuSeconds();
+    client.Write(Bytes(Request(cmd::LineCheck)));
+    EXPECT_EQ(client.Read(kFrameSize).size(), kFrameSize);
+    // The exchange spans 2.4 s of line time; spinning would burn about as much.
+    EXPECT_LT(CpuSeconds() - cpuBefore, 0.6);
+}
+
+}  // namespace
+}  // namespace tarnov::sim
