@@ -8,6 +8,7 @@
 #include <QRectF>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -37,15 +38,17 @@ public:
     // A filled rectangle in axis units, kept until deleted. Corners in any order.
     void PlotRectangle(double x1, double y1, double x2, double y2, QRgb lineColour, QRgb fillColour);
 
-    // A curve through the points (x[i], y[i]); both spans have the same length.
+    // A curve through the points (x[i], y[i]), drawn in order of x; both spans
+    // have the same length (extra points of the longer one are ignored).
     void PlotXY(std::span<const double> x, std::span<const std::uint16_t> y, QRgb colour);
 
-    // Cursor 1 to 3: a vertical line at x with a marker at (x, y).
+    // Cursor 1 to 3: a vertical line at x with a marker at (x, y), shown
+    // from the first time it is placed; other cursor numbers are ignored.
     void SetGraphCursor(int cursor, double x, double y);
     QPointF cursorPosition(int cursor) const;
     void setCursorColour(int cursor, QRgb colour);
 
-    // What is plotted now, for readouts and tests.
+    // What is plotted now, for readouts and tests. Colours are 0x00RRGGBB.
     struct Rectangle {
         QRectF area;  // normalised: left <= right, top <= bottom in axis units (top = lower y)
         QRgb line;
@@ -60,12 +63,23 @@ public:
     void queueReplot();
 
 private:
-    std::vector<QCPItemRect*> rectangles_;
     struct Cursor {
         QCPItemStraightLine* line = nullptr;
         QCPItemTracer* marker = nullptr;
         QPointF position;
     };
+
+    void createCursors();
+    QCPItemRect* nextRectangle();
+    QCPGraph* nextCurve();
+    QCPAxis& axisOf(GraphAxis axis) const;
+
+    // Curves and rectangles are kept for reuse: the live modes redraw many
+    // times a second, and only the first ...InUse_ of each are shown.
+    std::vector<QCPItemRect*> rectangles_;
+    std::size_t rectanglesInUse_ = 0;
+    std::vector<QCPGraph*> curves_;
+    std::size_t curvesInUse_ = 0;
     std::array<Cursor, kCursorCount> cursors_{};
 };
 

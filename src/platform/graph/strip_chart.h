@@ -22,13 +22,15 @@ public:
 
     static constexpr int kMaxTraces = 5;
 
+    // At least one point; fewer points drop the oldest of each trace.
     void SetPointsPerScreen(int points);
     int pointsPerScreen() const { return pointsPerScreen_; }
 
+    // Limited to 1..kMaxTraces; the traces beyond it are hidden.
     void SetTraceCount(int traces);
     int traceCount() const { return traceCount_; }
 
-    // trace is 1 to kMaxTraces.
+    // trace is 1 to kMaxTraces; colours are 0x00RRGGBB.
     void SetTraceColour(int trace, QRgb colour);
     QRgb traceColour(int trace) const;
 
@@ -40,13 +42,17 @@ public:
     // (k mod traceCount) + 1; a trailing partial point is ignored.
     void PlotStripChart(std::span<const double> values);
 
-    // The points shown now of one trace, oldest first.
+    // The points shown now of one trace, oldest first; point i is drawn at
+    // x = i, so a full screen has its newest point at the right edge.
     std::vector<double> traceValues(int trace) const;
 
     void ClearStripChart();
 
 private:
+    static bool IsTrace(int trace) { return trace >= 1 && trace <= kMaxTraces; }
     void redraw();
+
+    std::array<QCPGraph*, kMaxTraces> traces_{};
 
     int pointsPerScreen_ = 100;
     int traceCount_ = 1;

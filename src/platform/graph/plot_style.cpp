@@ -1,0 +1,46 @@
+#include "platform/graph/plot_style.h"
+
+namespace tarnov::platform {
+namespace {
+
+constexpr int kLabelPointSize = 9;
+
+void StyleAxis(QCPAxis& axis, const QFont& font)
+{
+    axis.setTickLabelFont(font);
+    axis.setLabelFont(font);
+    axis.grid()->setVisible(true);
+}
+
+}  // namespace
+
+void ApplyPlotStyle(QCustomPlot& plot)
+{
+    plot.setBackground(Qt::white);
+    plot.setAntialiasedElement(QCP::aePlottables);
+    plot.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    QFont font = plot.font();
+    font.setPointSize(kLabelPointSize);
+    StyleAxis(*plot.xAxis, font);
+    StyleAxis(*plot.yAxis, font);
+}
+
+void SetUsableRange(QCPAxis& axis, double min, double max)
+{
+    if (!(max > min))
+        max = min + 1.0;
+    axis.setRange(min, max);
+}
+
+QPen PenOf(QRgb colour)
+{
+    return QPen(QColor::fromRgb(colour));
+}
+
+QRgb RgbOf(const QColor& colour)
+{
+    return colour.rgb() & RGB_MASK;
+}
+
+}  // namespace tarnov::platform

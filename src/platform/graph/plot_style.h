@@ -1,0 +1,22 @@
+// What the graph widgets share: their look and how they take a manual axis range.
+#pragma once
+
+#include <QColor>
+
+#include <qcustomplot.h>
+
+namespace tarnov::platform {
+
+// White background, antialiased curves, readable tick labels, and a widget
+// that grows with its layout.
+void ApplyPlotStyle(QCustomPlot& plot);
+
+// Sets a manual range; an empty or inverted one (max <= min, as from a
+// sensor that reports no range) becomes min..min + 1 so the axis stays usable.
+void SetUsableRange(QCPAxis& axis, double min, double max);
+
+// Colours travel as 0x00RRGGBB.
+QPen PenOf(QRgb colour);
+QRgb RgbOf(const QColor& colour);
+
+}  // namespace tarnov::platform

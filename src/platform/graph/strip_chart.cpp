@@ -1,0 +1,128 @@
+#include "platform/graph/strip_chart.h"
+
+#include "platform/graph/plot_style.h"
+
+#include <algorithm>
+
+namespace tarnov::platform {
+namespace {
+
+constexpr std::array<QRgb, StripChart::kMaxTraces> kDefaultColours{
+    0x000000, 0x0000FF, 0xFF0000, 0x008000, 0x800080,
+};
+
+void DropOldest(std::deque<double>& history, int keep)
+{
+    while (history.size() > static_cast<std::size_t>(keep))
+        history.pop_front();
+}
+
+void ShowHistory(QCPGraph& trace, const std::deque<double>& history)
+{
+    QVector<QCPGraphData> points;
+    points.reserve(static_cast<qsizetype>(history.size()));
+    for (const double value : history)
+        points.append(QCPGraphData(static_cast<double>(points.size()), value));
+    trace.data()->set(points, true);
+}
+
+}  // namespace
+
+StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
+{
+    ApplyPlotStyle(*this);
+    for (int index = 0; index < kMaxTraces; ++index) {
+        traces_[index] = addGraph();
+        traces_[index]->setPen(PenOf(kDefaultColours[index]));
+    }
+    SetUsableRange(*xAxis, 0.0, pointsPerScreen_ - 1.0);
+    redraw();
+}
+
+void StripChart::SetPointsPerScreen(int points)
+{
+    points = std::max(points, 1);
+    if (points == pointsPerScreen_)
+        return;
+    pointsPerScreen_ = points;
+    for (auto& history : history_)
+        DropOldest(history, pointsPerScreen_);
+    SetUsableRange(*xAxis, 0.0, pointsPerScreen_ - 1.0);
+    redraw();
+}
+
+void StripChart::SetTraceCount(int traces)
+{
+    traces = std::clamp(traces, 1, kMaxTraces);
+    if (traces == traceCount_)
+        return;
+    traceCount_ = traces;
+    redraw();
+}
+
+void StripChart::SetTraceColour(int trace, QRgb colour)
+{
+    if (!IsTrace(trace))
+        return;
+    traces_[trace - 1]->setPen(PenOf(colour));
+    replot(rpQueuedReplot);
+}
+
+QRgb StripChart::traceColour(int trace) const
+{
+    return IsTrace(trace) ? RgbOf(traces_[trace - 1]->pen().color()) : 0;
+}
+
+void StripChart::SetLeftAxisRange(double min, double max)
+{
+    SetUsableRange(*yAxis, min, max);
+    replot(rpQueuedReplot);
+}
+
+std::pair<double, double> StripChart::leftAxisRange() const
+{
+    return {yAxis->range().lower, yAxis->range().upper};
+}
+
+void StripChart::PlotStripChart(std::span<const double> values)
+{
+    const auto traces = static_cast<std::size_t>(traceCount_);
+    const std::size_t wholePoints = values.size() / traces;
+    for (std::size_t point = 0; point < wholePoints; ++point) {
+        for (std::size_t trace = 0; trace < traces; ++trace) {
+            history_[trace].push_back(values[point * traces + trace]);
+            DropOldest(history_[trace], pointsPerScreen_);
+        }
+    }
+    redraw();
+}
+
+std::vector<double> StripChart::traceValues(int trace) const
+{
+    if (!IsTrace(trace))
+        return {};
+    const auto& history = history_[trace - 1];
+    return {history.begin(), history.end()};
+}
+
+void StripChart::ClearStripChart()
+{
+    for (auto& history : history_)
+        history.clear();
+    redraw();
+}
+
+// Only the shown traces are refreshed; a trace shown again later is
+// refreshed by the call that shows it.
+void StripChart::redraw()
+{
+    for (int index = 0; index < kMaxTraces; ++index) {
+        const bool shown = index < traceCount_;
+        traces_[index]->setVisible(shown);
+        if (shown)
+            ShowHistory(*traces_[index], history_[index]);
+    }
+    replot(rpQueuedReplot);
+}
+
+}  // namespace tarnov::platform

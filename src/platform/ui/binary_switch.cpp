@@ -1,0 +1,75 @@
+#include "platform/ui/binary_switch.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace tarnov::platform {
+namespace {
+
+QToolButton* Segment(QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setCheckable(true);
+    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+}  // namespace
+
+BinarySwitch::BinarySwitch(QWidget* parent)
+    : QWidget(parent), on_(Segment(this)), off_(Segment(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(on_);
+    layout->addWidget(off_);
+    setFocusProxy(on_);
+    connect(on_, &QToolButton::clicked, this, [this] { choose(1); });
+    connect(off_, &QToolButton::clicked, this, [this] { choose(0); });
+    setStateTexts(tr("On"), tr("Off"));
+    refresh();
+}
+
+void BinarySwitch::setValue(int value)
+{
+    value_ = value;
+    refresh();
+}
+
+void BinarySwitch::setStateTexts(const QString& onText, const QString& offText)
+{
+    on_->setText(onText);
+    off_->setText(offText);
+    on_->setAccessibleName(onText);
+    off_->setAccessibleName(offText);
+}
+
+QString BinarySwitch::onText() const
+{
+    return on_->text();
+}
+
+QString BinarySwitch::offText() const
+{
+    return off_->text();
+}
+
+void BinarySwitch::choose(int value)
+{
+    const bool changed = value != value_;
+    value_ = value;
+    refresh();
+    if (changed)
+        emit valueChanged(value_);
+}
+
+void BinarySwitch::refresh()
+{
+    on_->setChecked(value_ == 1);
+    off_->setChecked(value_ == 0);
+}
+
+}  // namespace tarnov::platform

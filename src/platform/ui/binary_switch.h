@@ -1,0 +1,38 @@
+// A two-state switch shown as two segments with the state texts, e.g.
+// [HI-GAIN | LO-GAIN]. Its value is 1 (on) or 0 (off); a value set by the
+// program that is neither is kept as it is (no segment lit) until the user
+// picks a state, so nothing read from the sensor is lost. Only the user's
+// choices emit valueChanged.
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+namespace tarnov::platform {
+
+class BinarySwitch : public QWidget {
+    Q_OBJECT
+public:
+    explicit BinarySwitch(QWidget* parent = nullptr);
+
+    int value() const { return value_; }
+    void setValue(int value);
+
+    void setStateTexts(const QString& onText, const QString& offText);
+    QString onText() const;
+    QString offText() const;
+
+signals:
+    void valueChanged(int value);
+
+private:
+    void choose(int value);
+    void refresh();
+
+    int value_ = 0;
+    QToolButton* on_;
+    QToolButton* off_;
+};
+
+}  // namespace tarnov::platform

@@ -1,0 +1,50 @@
+#include "platform/ui/numeric_readout.h"
+
+#include <QLocale>
+#include <QPalette>
+
+namespace tarnov::platform {
+
+NumericReadout::NumericReadout(QWidget* parent) : QLineEdit(parent)
+{
+    setReadOnly(true);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFocusPolicy(Qt::TabFocus);  // reachable by keyboard for screen readers, never edited
+    refresh();
+}
+
+void NumericReadout::setValue(double value)
+{
+    value_ = value;
+    refresh();
+}
+
+void NumericReadout::setDecimals(int decimals)
+{
+    decimals_ = decimals;
+    refresh();
+}
+
+void NumericReadout::setBackground(const QColor& colour)
+{
+    QPalette p = palette();
+    if (colour.isValid()) {
+        p.setColor(QPalette::Base, colour);
+        p.setColor(QPalette::Text, colour.lightness() < 128 ? Qt::white : Qt::black);
+    } else {
+        p = QPalette();
+    }
+    setPalette(p);
+}
+
+QColor NumericReadout::background() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void NumericReadout::refresh()
+{
+    setText(locale().toString(value_, 'f', decimals_));
+}
+
+}  // namespace tarnov::platform
