@@ -1,0 +1,25 @@
+#include "app/builtin_simulator.h"
+
+#include <QDebug>
+
+namespace tarnov {
+
+BuiltInSimulator::BuiltInSimulator(sim::LineOptions line) : line_(line) {}
+
+BuiltInSimulator::~BuiltInSimulator() = default;
+
+std::string BuiltInSimulator::DevicePath()
+{
+    if (!server_) {
+        auto server = std::make_unique<sim::PtyServer>(sim::SensorModel{}, line_);
+        std::string error;
+        if (!server->Start(&error)) {
+            qWarning("Built-in simulated sensor: %s", error.c_str());
+            return {};
+        }
+        server_ = std::move(server);
+    }
+    return server_->DevicePath();
+}
+
+}  // namespace tarnov

@@ -1,0 +1,68 @@
+#include "app/hardware_info.h"
+
+#include <QString>
+
+#include "app/program.h"
+#include "link/exchanges.h"
+#include "link/frame.h"
+#include "link/sensor_text.h"
+#include "platform/ui/text_box.h"
+
+namespace tarnov {
+namespace {
+
+QString FromSensorText(const std::string& cp1252)
+{
+    return QString::fromStdString(Cp1252ToUtf8(cp1252));
+}
+
+}  // namespace
+
+int GetHARDWAREInfo(Program& p)
+{
+    if (!RequestHardwareDescription(p.link))
+        return 0;
+    StoreHardwareWords(p.link.szReadBuf, p.sensor);
+    if (FrameCommand(p.link.szReadBuf) != cmd::Hardware)
+        return 0;
+
+    auto& s = p.sensor;
+    p.main().GRAPHVideo->SetAxisScalingMode(platform::GraphAxis::X, 1.0, s.ccdvirtpixel);
+    s.xArray = SensorDescription::EvenlySpaced(PhysicalPixelSpacing(s.ccdmaxpixel));
+    s.xArray8 = SensorDescription::EvenlySpaced(VirtualPixelSpacing(s.ccdvirtpixel));
+
+    const SensorTypeProfile profile = ProfileForSensor(s);
+    ApplyProfileLimits(profile, s);
+    ApplySensorProfile(p, profile);
+    return 1;
+}
+
+void ApplySensorProfile(Program& p, const SensorTypeProfile& profile)
+{
+    auto& m = p.main();
+    if (profile.infoLines) {
+        platform::ReplaceTextBoxLine(p.pop().TEXTHardwareInfo, 0, FromSensorText((*profile.infoLines)[0]));
+        platform::ReplaceTextBoxLine(p.pop().TEXTHardwareInfo, 1, FromSensorText((*profile.infoLines)[1]));
+    }
+    if (profile.switchLabels)
+        m.SWITCHOpMode->setStateTexts(FromSensorText(profile.switchLabels->on),
+                                      FromSensorText(profile.switchLabels->off));
+    if (profile.trigModeShown) {
+        m.formParameters->setRowVisible(m.RINGTrigMode, *profile.trigModeShown);
+        m.formParameters->setRowVisible(m.NUMDeltaTol, !*profile.trigModeShown);
+    }
+    if (profile.dimRs232Mode)
+        m.RINGRs232Mode->setEnabled(false);
+    if (profile.dimOpMode)
+        m.SWITCHOpMode->setEnabled(false);
+    if (profile.stripAxisToMaxPixel)
+        m.STRIPRaw->SetLeftAxisRange(0.0, p.sensor.ccdmaxpixel);
+    if (profile.deltaTolRelabel) {
+        const QString label = FromSensorText(profile.deltaTolRelabel->label);
+        m.label_NUMDeltaTol->setText(label);
+        m.NUMDeltaTol->setAccessibleName(label);
+        m.NUMDeltaTol->setWordRange(profile.deltaTolRelabel->minimum, profile.deltaTolRelabel->maximum);
+    }
+}
+
+}  // namespace tarnov

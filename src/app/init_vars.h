@@ -1,0 +1,12 @@
+// Start values of the program state, read back from the panels.
+#pragma once
+
+namespace tarnov {
+
+struct Program;
+
+// Sets the start values, lays out the header, takes the panels' values into
+// the parameter set and draws the first marks on the bar graph.
+void InitVars(Program& p);
+
+}  // namespace tarnov

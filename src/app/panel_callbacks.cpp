@@ -1,0 +1,70 @@
+#include "app/panel_callbacks.h"
+
+#include <QCoreApplication>
+
+#include "app/panel_mapping.h"
+#include "app/port_setup.h"
+#include "app/program.h"
+#include "platform/io/com_services.h"
+#include "platform/ui/ring.h"
+
+namespace tarnov {
+
+void InitGUI(Program& p)
+{
+    ApplyHardwareModeRule(p);
+    p.measurement.tol = p.params.tTol;
+}
+
+int CC_PANEL(Program& p, ControlEvent event)
+{
+    if (event != ControlEvent::Close)
+        return 0;
+    p.stop_flag = 1;
+    platform::CloseCom(p.link.com);
+    QCoreApplication::exit(0);
+    return 0;
+}
+
+int CC_POPUP(Program& p, ControlEvent event)
+{
+    if (event != ControlEvent::Close)
+        return 0;
+    p.popup->hide();
+    p.main().TOGGBTN_ParaII->setChecked(false);
+    return 0;
+}
+
+int CC_TOGGBTN_ParaII(Program& p, ControlEvent event)
+{
+    if (event != ControlEvent::Commit)
+        return 0;
+    if (p.main().TOGGBTN_ParaII->isChecked()) {
+        p.popup->show();
+        p.popup->raise();
+    } else {
+        p.popup->hide();
+    }
+    return 0;
+}
+
+int CC_DROPHardwareMode(Program& p, ControlEvent event)
+{
+    if (event == ControlEvent::Commit)
+        ApplyHardwareModeRule(p);
+    return 0;
+}
+
+int CC_DropDCom(Program& p, ControlEvent event)
+{
+    if (event != ControlEvent::Commit && event != ControlEvent::ValueChanged)
+        return 0;
+    p.stop_flag = 1;
+    platform::CloseCom(p.link.com);
+    p.link.com = platform::GetRingValue(p.main().DropDCom);
+    ShowStatus(p.link, "Init COM-Port ...");
+    InitRS232(p, p.link.com);
+    return 0;
+}
+
+}  // namespace tarnov

@@ -1,0 +1,59 @@
+#include "app/panel_wiring.h"
+
+#include "app/panel_callbacks.h"
+#include "app/parameter_transfer.h"
+#include "app/program.h"
+#include "display/video_curve.h"
+
+namespace tarnov {
+namespace {
+
+using Callback = int (*)(Program&, ControlEvent);
+
+// The user's click (mouse or keyboard) completes a button: commit.
+void OnClicked(Program& p, QAbstractButton* button, Callback callback, ControlEvent event)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [&p, callback, event] { callback(p, event); });
+}
+
+// The mouse (or Space) going down on a button: left click.
+void OnPressed(Program& p, QAbstractButton* button, Callback callback)
+{
+    QObject::connect(button, &QAbstractButton::pressed, button,
+                     [&p, callback] { callback(p, ControlEvent::LeftClick); });
+}
+
+// A completed entry in a numeric field (the program's own writes are silent).
+void OnEntered(Program& p, QSpinBox* field, Callback callback, ControlEvent event)
+{
+    QObject::connect(field, &QSpinBox::valueChanged, field, [&p, callback, event] { callback(p, event); });
+}
+
+// An item picked by the user.
+void OnPicked(Program& p, QComboBox* ring, Callback callback)
+{
+    QObject::connect(ring, &QComboBox::activated, ring, [&p, callback] { callback(p, ControlEvent::Commit); });
+}
+
+}  // namespace
+
+void ConnectPanelCallbacks(Program& p)
+{
+    auto& m = p.main();
+    p.panel->onClose = [&p] { CC_PANEL(p, ControlEvent::Close); };
+    p.popup->onClose = [&p] { CC_POPUP(p, ControlEvent::Close); };
+
+    OnClicked(p, m.TOGGBTN_ParaII, CC_TOGGBTN_ParaII, ControlEvent::Commit);
+    OnPicked(p, m.DROPHardwareMode, CC_DROPHardwareMode);
+    OnPicked(p, m.DropDCom, CC_DropDCom);
+
+    OnClicked(p, m.BTNGet, CC_BTNGet, ControlEvent::Commit);
+    OnPressed(p, m.BTNSend, CC_BTNSend);
+    OnClicked(p, m.RBTRam, CC_RBTRam, ControlEvent::ValueChanged);
+    OnClicked(p, m.RBTEeprom, CC_RBTEeprom, ControlEvent::ValueChanged);
+    OnClicked(p, m.RBTFile, CC_RBTFile, ControlEvent::ValueChanged);
+
+    OnEntered(p, m.NUMVideoThreshold, CC_NUMVideoThreshold, ControlEvent::ValueChanged);
+}
+
+}  // namespace tarnov

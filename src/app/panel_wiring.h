@@ -1,0 +1,10 @@
+// Connects the user's actions on the panels' controls to their callbacks.
+#pragma once
+
+namespace tarnov {
+
+struct Program;
+
+void ConnectPanelCallbacks(Program& p);
+
+}  // namespace tarnov

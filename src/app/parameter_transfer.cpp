@@ -1,0 +1,82 @@
+#include "app/parameter_transfer.h"
+
+#include "app/panel_mapping.h"
+#include "app/program.h"
+#include "link/exchanges.h"
+
+namespace tarnov {
+namespace {
+
+int OnTargetButton(Program& p, ControlEvent event, QRadioButton* button, int value)
+{
+    if (event != ControlEvent::ValueChanged)
+        return 0;
+    auto& m = p.main();
+    if (button->isChecked()) {
+        p.target = value;
+        for (QRadioButton* other : {m.RBTRam, m.RBTEeprom, m.RBTFile})
+            other->setChecked(other == button);
+    } else {
+        // Clearing the selected button falls back to RAM.
+        p.target = RAM;
+        m.RBTRam->setChecked(true);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void PushGET(Program& p, int target)
+{
+    if (target != DATFILE &&
+        RequestParameterSet(p.link, target, CopyVarsToPP(p.params, p.sensor.softversion)))
+        CopyPPtoVars(p.link.pp, p.params);
+    SetPanelValues(p);
+    ShowStatus(p.link);
+}
+
+int CC_BTNGet(Program& p, ControlEvent event)
+{
+    if (event != ControlEvent::Commit)
+        return 0;
+    PushGET(p, p.target);
+    return 0;
+}
+
+int CC_BTNSend(Program& p, ControlEvent event)
+{
+    if (event != ControlEvent::LeftClick)
+        return 0;
+    ShowStatus(p.link, "Transmit...");
+    if (p.target == DATFILE)
+        return 0;
+    GetPanelValues(p);
+    SendParameterSet(p.link, p.target, CopyVarsToPP(p.params, p.sensor.softversion));
+    return 0;
+}
+
+int CC_RBTRam(Program& p, ControlEvent event)
+{
+    return OnTargetButton(p, event, p.main().RBTRam, RAM);
+}
+
+int CC_RBTEeprom(Program& p, ControlEvent event)
+{
+    return OnTargetButton(p, event, p.main().RBTEeprom, EEPROM);
+}
+
+int CC_RBTFile(Program& p, ControlEvent event)
+{
+    return OnTargetButton(p, event, p.main().RBTFile, DATFILE);
+}
+
+void SelectRamTarget(Program& p)
+{
+    auto& m = p.main();
+    m.RBTRam->setChecked(true);
+    p.target = RAM;
+    m.RBTEeprom->setChecked(false);
+    m.RBTFile->setChecked(false);
+}
+
+}  // namespace tarnov

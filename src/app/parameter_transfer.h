@@ -1,0 +1,23 @@
+// GET and SEND of the parameter set, and the storage-target radio buttons.
+#pragma once
+
+#include "app/control_event.h"
+
+namespace tarnov {
+
+struct Program;
+
+// Reads the parameter set from target (RAM or EEPROM; nothing is sent for
+// DATFILE) and shows it on both panels, whatever the sensor answered.
+void PushGET(Program& p, int target);
+
+int CC_BTNGet(Program& p, ControlEvent event);   // commit
+int CC_BTNSend(Program& p, ControlEvent event);  // left click
+int CC_RBTRam(Program& p, ControlEvent event);   // value changed
+int CC_RBTEeprom(Program& p, ControlEvent event);
+int CC_RBTFile(Program& p, ControlEvent event);
+
+// Selects RBTRam alone and makes RAM the target (the live modes do this).
+void SelectRamTarget(Program& p);
+
+}  // namespace tarnov

@@ -1,0 +1,28 @@
+// Which device each port number stands for, and the port ring DropDCom.
+#pragma once
+
+#include <string>
+
+class QComboBox;
+
+namespace tarnov {
+
+class BuiltInSimulator;
+
+// The built-in simulated sensor's number when it is not port 1: far above
+// any serial port, so it is only ever opened when the user picks it.
+inline constexpr int kSimulatorPortNumber = 10000;
+
+struct PortChoice {
+    bool simulate = false;  // the built-in simulated sensor is port 1
+    std::string device;     // this device is port 1
+};
+
+// Fills the port directory: port 1 as chosen (or the first serial port),
+// then the serial ports of this machine, and the built-in simulated sensor.
+void SetUpPortDirectory(const PortChoice& choice, BuiltInSimulator& simulator);
+
+// One item a port, "number: label", valued by the port number; current selected.
+void FillPortRing(QComboBox* ring, int current);
+
+}  // namespace tarnov

@@ -1,0 +1,37 @@
+// The program's state: the two panels and the state of each subsystem. One
+// Program exists while the tool runs; tests make their own.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/panels.h"
+#include "app/parameter_set.h"
+#include "display/measurement_values.h"
+#include "link/hardware/sensor_description.h"
+#include "link/link_state.h"
+
+namespace tarnov {
+
+struct Program {
+    Program();
+    ~Program();
+
+    std::unique_ptr<MainPanel> panel;   // PANEL
+    std::unique_ptr<PopupPanel> popup;  // POPUP
+
+    ParameterSet params;
+    LinkState link;
+    SensorDescription sensor;
+    MeasurementValues measurement;
+    VideoLine video;
+
+    int target = RAM;   // storage target of GET and SEND
+    int stop_flag = 1;  // 1 while no live mode runs, or one is asked to stop
+    std::string proj_dir;
+
+    Ui::MainPanel& main() { return panel->ui; }
+    Ui::PopupPanel& pop() { return popup->ui; }
+};
+
+}  // namespace tarnov

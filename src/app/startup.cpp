@@ -1,0 +1,56 @@
+#include "app/startup.h"
+
+#include <QApplication>
+
+#include "app/builtin_simulator.h"
+#include "app/init_vars.h"
+#include "app/panel_callbacks.h"
+#include "app/panel_wiring.h"
+#include "app/port_setup.h"
+#include "app/program.h"
+#include "app/status_line.h"
+#include "platform/io/com_services.h"
+
+namespace tarnov {
+namespace {
+
+void ReportLostPort(Program& p, int port, const std::string& reason)
+{
+    p.stop_flag = 1;
+    const std::string device = platform::ComDevice(port);
+    SetStatus(p.link, "Port " + std::to_string(port) + " (" + device + ") lost: " + reason);
+}
+
+}  // namespace
+
+void StartProgram(Program& p)
+{
+    p.proj_dir = QCoreApplication::applicationDirPath().toStdString();
+    p.link.statusSink = [&p](const std::string& text) { ShowOnStatusLine(p, text); };
+    FillPortRing(p.main().DropDCom, 1);
+    ConnectPanelCallbacks(p);
+    platform::SetPortLostHandler(
+        [&p](int port, const std::string& reason) { ReportLostPort(p, port, reason); });
+
+    InitVars(p);
+    InitRS232(p, p.link.com);
+    InitGUI(p);
+    p.panel->show();
+}
+
+int RunProgram(const PortChoice& ports)
+{
+    BuiltInSimulator simulator;
+    SetUpPortDirectory(ports, simulator);
+    QApplication::setQuitOnLastWindowClosed(false);  // only closing PANEL ends the program
+
+    Program p;
+    StartProgram(p);
+    QApplication::exec();
+
+    platform::SetPortLostHandler(nullptr);
+    platform::CloseCom(p.link.com);
+    return 0;
+}
+
+}  // namespace tarnov

@@ -1,0 +1,21 @@
+// The bar graph GRAPHBar: a horizontal picture of the CCD line with the
+// tolerance band (green), the line outside the edges (red) and three cursors:
+// 1 the measured position, 2 and 3 the evaluation window.
+#pragma once
+
+#include <cstdint>
+
+#include "app/parameter_set.h"
+#include "platform/graph/cursor_graph.h"
+
+namespace tarnov {
+
+// The marks of the start values: cursors at tVal, eBeg and eEnd, and the band.
+void DrawStartMarks(platform::CursorGraph& graph, const ParameterSet& vars);
+
+// The static marks after a parameter set was shown: x axis 1..ccdvirtpixel,
+// window cursors, the grey line and the band.
+void DrawParameterMarks(platform::CursorGraph& graph, const ParameterSet& vars,
+                        std::uint16_t ccdvirtpixel);
+
+}  // namespace tarnov

@@ -1,0 +1,14 @@
+// Colours of the graphs and readouts (0xRRGGBB).
+#pragma once
+
+#include <QColor>
+
+namespace tarnov::colours {
+
+inline constexpr QRgb kRed = 0xFF0000;
+inline constexpr QRgb kGreen = 0x00FF00;
+inline constexpr QRgb kDarkGreen = 0x008000;
+inline constexpr QRgb kGrey = 0xA0A0A0;
+inline constexpr QRgb kBlack = 0x000000;
+
+}  // namespace tarnov::colours

@@ -1,0 +1,35 @@
+// The values of the last measurement reply, and the video line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/parameter_set.h"
+#include "link/hardware/sensor_description.h"
+
+namespace tarnov {
+
+struct MeasurementValues {
+    std::uint16_t Ledge = 0;
+    std::uint16_t Redge = 0;
+    std::uint16_t Mvalue = 0;
+    std::int32_t umValue = 0;
+    std::uint16_t tVal = 0;
+    std::uint16_t tol = 0;
+    std::uint16_t edcnt = 0;
+    std::uint16_t mvstart = 0;
+    std::uint16_t mvend = 0;
+    std::uint16_t freevar = 0;
+    std::uint16_t anaMax = 0;
+    std::uint16_t anaMin = 0;
+    std::uint16_t in0 = 0;
+};
+
+using VideoSamples = std::array<std::uint16_t, kVideoSamples>;
+
+struct VideoLine {
+    VideoSamples adcbuf{};    // the last video line read; zero until one is read
+    VideoSamples thdArray{};  // the threshold line
+};
+
+}  // namespace tarnov

@@ -1,0 +1,19 @@
+// The video graph GRAPHVideo: the CCD video line (red) and the threshold
+// line (dark green).
+#pragma once
+
+#include "app/control_event.h"
+#include "display/measurement_values.h"
+
+namespace tarnov {
+
+struct Program;
+
+// Y axis 0..YMAXADC (0..1024 for sensors that report no ADC range), then
+// the samples and the threshold line against positions.
+void PlotVIDEOCurve(Program& p, const VideoSamples& samples, const SamplePositions& positions);
+
+// The threshold field redraws the threshold line at once (value changed).
+int CC_NUMVideoThreshold(Program& p, ControlEvent event);
+
+}  // namespace tarnov

@@ -1,0 +1,50 @@
+// The state of the serial link that every exchange shares: the parameter
+// packet (landing place of every reply), the reply flags, the buffers and the
+// status text. One per program; exchanges that run nested inside another's
+// wait share it, as they share the serial queues.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/parameter_set.h"
+
+namespace tarnov {
+
+inline constexpr double TIMEOUT = 1.5;        // reply time limit, seconds
+inline constexpr int eventMask = 0x8006;      // receive count, event character, output empty
+inline constexpr int kNotifyCount = 2 * PNUM + 4;
+inline constexpr int kBufferSize = 1024;
+
+struct LinkState {
+    int com = 1;  // serial port in use
+    int sync = 0x55;
+    int order = 1;  // last command code chosen for a request
+    int rx_flag = 0;
+    int graphrefresh = 0;
+    int nBytesW = 0;
+    int nBytesR = 0;
+    double tstart = 0.0;
+    double tdiff = 0.0;
+    Packet pp{};
+    std::array<std::uint8_t, kBufferSize> szReadBuf{};
+    std::array<std::uint8_t, kBufferSize> szWriteBuf{};
+    std::string szStatus = "InitVars";  // Windows-1252; any length
+
+    // Shows a text on the status line; the GUI shows it on the panel, the
+    // command-line tool may print it. Unset: texts are only kept in szStatus.
+    std::function<void(const std::string&)> statusSink;
+};
+
+// Shows text on the status line (szStatus is left alone).
+void ShowStatus(LinkState& link, const std::string& text);
+
+// Shows szStatus.
+void ShowStatus(LinkState& link);
+
+// Puts text into szStatus and shows it.
+void SetStatus(LinkState& link, const std::string& text);
+
+}  // namespace tarnov

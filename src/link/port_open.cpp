@@ -1,0 +1,44 @@
+#include "link/port_open.h"
+
+#include "link/receive_path.h"
+#include "platform/io/com_services.h"
+
+namespace tarnov {
+
+namespace io = platform;
+
+std::string OpenErrorMessage(int code)
+{
+    switch (code) {
+    case io::kErrUnknownSystem: return "Unknown system error";
+    case io::kErrInvalidPort: return "Invalid port number";
+    case io::kErrPortNotOpen: return "Port is not open";
+    case io::kErrIo: return "Unknown I/0 error";
+    case io::kErrNoSerialPorts: return "No serial port found";
+    case io::kErrCannotOpen: return "Cannot open port";
+    case io::kErrInvalidParameter: return "Invalid parameter";
+    case io::kErrTimeout: return "Timeout";
+    default: return "RS-232 error!";
+    }
+}
+
+int OpenLinkPort(LinkState& link)
+{
+    constexpr long kBaud = 19200;
+    constexpr int kQueueSize = 4096;
+    constexpr double kReadWriteLimit = 2.0;
+    const int result =
+        io::OpenComConfig(link.com, "", kBaud, io::kParityNone, 8, 1, kQueueSize, kQueueSize);
+    if (result < 0) {
+        link.szStatus = OpenErrorMessage(result);
+        return result;
+    }
+    io::SetComTime(link.com, kReadWriteLimit);
+    io::FlushInQ(link.com);
+    io::FlushOutQ(link.com);
+    io::SetCTSMode(link.com, 0);
+    InstallReceiveCallback(link);
+    return 0;
+}
+
+}  // namespace tarnov

@@ -1,0 +1,51 @@
+// A whole program on real panels (offscreen), started against given ports.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <memory>
+
+#include "app/program.h"
+#include "app/startup.h"
+#include "platform/io/com_services.h"
+#include "support/simulated_sensor.h"
+
+namespace tarnov::testing {
+
+// A mouse click near the left end of a button, where radio buttons and check
+// boxes take clicks too.
+inline void Click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    // Port 1 is the first device; start-up runs on it.
+    Program& Start(const std::vector<std::string>& devices)
+    {
+        UsePorts(devices);
+        program_ = std::make_unique<Program>();
+        StartProgram(*program_);
+        return *program_;
+    }
+
+    void TearDown() override
+    {
+        for (int port = 1; port <= 4; ++port)
+            platform::CloseCom(port);
+        platform::SetPortLostHandler(nullptr);
+        platform::SetPortDirectory({});
+        program_.reset();
+    }
+
+    Program& p() { return *program_; }
+
+private:
+    std::unique_ptr<Program> program_;
+};
+
+}  // namespace tarnov::testing
