@@ -27,7 +27,11 @@ constexpr WordOption kWordOptions[] = {
     {"type", "Sensor type code (ccdtype), e.g. 1, 2, 3, 4, 101 to 104.", &SensorConfig::ccdtype},
     {"max-pixel", "Number of physical pixels (ccdmaxpixel).", &SensorConfig::ccdmaxpixel},
     {"resolution", "Optics code (ccdresolution).", &SensorConfig::ccdresolution},
-    {"board", "Board type (pcbtype); 0 sends the firmware text as 16-bit words.", &SensorConfig::pcbtype},
+    {"board",
+     "Board type (pcbtype); 0 sends the firmware text as 16-bit words. Boards 0 and 100 send the "
+     "video line in four 64-word blocks (command 9), the others in one 256-word block (command 11, "
+     "see above).",
+     &SensorConfig::pcbtype},
     {"virt-pixel", "Positions on the virtual pixel scale (ccdvirtpixel).", &SensorConfig::ccdvirtpixel},
     {"sub-pixel", "Positions on the bar graph's scale (ccdsubpixel).", &SensorConfig::ccdsubpixel},
     {"pix-begin", "First pixel (ccdpixB).", &SensorConfig::ccdpixB},
@@ -35,7 +39,8 @@ constexpr WordOption kWordOptions[] = {
     {"firmware", "Firmware number (softversion); 240 and above use word 15 as trigMode.",
      &SensorConfig::softversion},
     {"hwtype", "Hardware variant (hwtype).", &SensorConfig::hwtype},
-    {"adcmax", "ADC full scale (adcmax).", &SensorConfig::adcmax},
+    {"adcmax", "ADC full scale (adcmax); 256 gives video samples of 0 to 255, any other value 0 to 1023.",
+     &SensorConfig::adcmax},
 };
 
 const LineOptions kDefaultLine;
@@ -121,7 +126,12 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Serves a simulated TARNOV line sensor on a pseudo-terminal. Prints the device path "
-        "as the first line, then answers requests until SIGINT or SIGTERM.");
+        "as the first line, then answers requests until SIGINT or SIGTERM.\n\n"
+        "The sensor sees an object whose edges drift slowly; each measurement request (command 8) "
+        "advances the scene by 1/26 s and is evaluated with the parameter set in RAM, whatever "
+        "words the request carries. Command 11 is the reset of the analog maximum and minimum, "
+        "except on boards other than 0 and 100, where a request with sixteen zero words is the "
+        "256-word video block read.");
     parser.addHelpOption();
     AddOptions(parser);
     parser.process(app);

@@ -4,34 +4,29 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "app/parameter_set.h"
 #include "link/frame.h"
+#include "sim/ccd_model.h"
+#include "sim/sensor_config.h"
 
 namespace tarnov::sim {
-
-// What the simulated sensor reports about itself (the hardware description
-// and the firmware text).
-struct SensorConfig {
-    std::uint16_t ccdtype = 1;
-    std::uint16_t ccdmaxpixel = 1024;
-    std::uint16_t ccdresolution = 80;
-    std::uint16_t pcbtype = 100;
-    std::uint16_t ccdvirtpixel = 2048;
-    std::uint16_t ccdsubpixel = 2048;
-    std::uint16_t ccdpixB = 1;
-    std::uint16_t ccdpixE = 1024;
-    std::uint16_t softversion = 240;
-    std::uint16_t hwtype = 80;
-    std::uint16_t adcmax = 1024;
-    std::string firmwareText = "TARNOV-SIM firmware 2.40 - simulated line sensor";
-};
 
 // The parameter set a new simulated sensor holds in RAM and EEPROM.
 Packet DefaultParameterPacket(const SensorConfig& config);
 
+// Boards 0 and 100 read their video line in four 64-word blocks; the others
+// in one 256-word block, whose request shares command 11 with the reset.
+bool ReadsLineInQuarters(std::uint16_t pcbtype);
+
+// The sensor evaluates every measurement with the parameter set in its RAM:
+// the words of a measurement request are ignored (video mode sends the
+// previous reply's words in them).
+//
+// Command 11 is the reset of the analog maximum and minimum, except on a
+// board that reads its line in one block (not 0, not 100): there a request
+// whose sixteen words are all zero is the 256-word block read.
 class SensorModel {
 public:
     explicit SensorModel(SensorConfig config = {});
@@ -46,13 +41,22 @@ public:
     void setRam(const Packet& words) { ram_ = words; }
     void setEeprom(const Packet& words) { eeprom_ = words; }
 
+    const CcdModel& ccd() const { return ccd_; }
+    bool calibrating() const { return calibrating_; }
+
 private:
     std::vector<std::uint8_t> FirmwareText() const;
     Packet HardwareWords() const;
+    std::vector<std::uint8_t> Teach();
+    std::vector<std::uint8_t> Data64(const Packet& words) const;
+    std::vector<std::uint8_t> Data256OrReset(const Packet& words);
+    std::vector<std::uint8_t> Calibration(const Packet& words);
 
     SensorConfig config_;
     Packet ram_;
     Packet eeprom_;
+    CcdModel ccd_;
+    bool calibrating_ = false;
 };
 
 }  // namespace tarnov::sim

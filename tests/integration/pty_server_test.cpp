@@ -12,7 +12,9 @@
 #include <array>
 #include <atomic>
 #include <optional>
+#include <span>
 #include <thread>
+#include <vector>
 
 namespace tarnov::sim {
 namespace {
@@ -203,12 +205,75 @@ TEST_P(PtyServerTest, ModelChangesShowInLaterAnswers)
     EXPECT_EQ(Exchange(Request(cmd::GetRam)), changed);
 }
 
+// The big-endian words of a data block as it arrived.
+std::vector<std::uint16_t> BlockWords(const QByteArray& block)
+{
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(block.data()),
+                                 static_cast<std::size_t>(block.size()));
+    std::vector<std::uint16_t> words;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        words.push_back(ReadWord(bytes, i));
+    return words;
+}
+
+std::vector<std::uint16_t> CapturedLine(PtyServer& server)
+{
+    std::vector<std::uint16_t> line;
+    server.WithModel([&](SensorModel& model) {
+        line.assign(model.ccd().capturedLine().begin(), model.ccd().capturedLine().end());
+    });
+    return line;
+}
+
+TEST_P(PtyServerTest, AnswersAMeasurementAndItsVideoLineInQuarters)
+{
+    const Packet measurement = Exchange(Request(cmd::Measurement));
+    EXPECT_EQ(measurement[7], 2) << "both edges found";
+    std::vector<std::uint16_t> line;
+    for (const std::uint16_t start : {0, 64, 128, 192}) {
+        client_->Write(Bytes(EncodeBlockRequest(cmd::Data64, start, start == 192)));
+        const QByteArray block = client_->Read(kData64Bytes);
+        ASSERT_EQ(block.size(), kData64Bytes);
+        const std::vector<std::uint16_t> words = BlockWords(block);
+        line.insert(line.end(), words.begin(), words.end());
+    }
+    EXPECT_TRUE(client_->Silent(100));
+    EXPECT_EQ(line, CapturedLine(server_));
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, PtyServerTest,
                          testing::Values(Line{"instant", {19200, true, 0.0}},
                                          Line{"paced19200", {19200, false, 0.0}},
                                          Line{"paced115200delayed", {115200, false, 0.005}},
                                          Line{"instantDelayed", {19200, true, 0.005}}),
                          [](const testing::TestParamInfo<Line>& info) { return info.param.name; });
+
+// A board that reads its line in one block: command 11 with zero words is
+// that block, with other words the reset, answered by a frame.
+TEST(PtyServerBlocks, WholeLineInOneBlockAtTheLineRate)
+{
+    SensorConfig config;
+    config.pcbtype = 2;
+    PtyServer server(SensorModel(config), LineOptions{});
+    ASSERT_TRUE(server.Start());
+    SerialClient client(server.DevicePath());
+    ASSERT_TRUE(client.opened());
+
+    client.Write(Bytes(Request(cmd::Measurement)));
+    EXPECT_EQ(client.Read(kFrameSize).size(), kFrameSize);
+    client.Write(Bytes(Request(cmd::Data256OrReset)));
+    const QByteArray block = client.Read(kData256Bytes);
+    ASSERT_EQ(block.size(), kData256Bytes);
+    EXPECT_EQ(BlockWords(block), CapturedLine(server));
+    EXPECT_TRUE(client.Silent(100));
+
+    client.Write(Bytes(Request(cmd::Data256OrReset, Words({500}))));
+    const QByteArray reset = client.Read(kFrameSize);
+    ASSERT_EQ(reset.size(), kFrameSize);
+    EXPECT_EQ(FrameCommand(std::span(reinterpret_cast<const std::uint8_t*>(reset.data()), kFrameSize)),
+              cmd::Data256OrReset);
+    EXPECT_TRUE(client.Silent(100));
+}
 
 // At 300 baud a request takes 1.2 s to cross the line and so does its
 // answer. A plain descriptor read on a thread of its own sees each byte as it

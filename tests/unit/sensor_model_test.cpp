@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarnov::sim {
@@ -184,21 +185,185 @@ TEST(SensorModel, HardwareDescriptionReportsTheConfiguration)
     }
 }
 
+Packet Measure(SensorModel& model, const Packet& requestWords = {})
+{
+    return ReplyWords(Ask(model, cmd::Measurement, requestWords), cmd::Measurement);
+}
+
+// Big-endian words of a data block.
+std::vector<std::uint16_t> BlockWords(const Bytes& block)
+{
+    std::vector<std::uint16_t> words;
+    for (std::size_t i = 0; i + 1 < block.size(); i += 2)
+        words.push_back(ReadWord(block, i));
+    return words;
+}
+
+std::vector<std::uint16_t> CapturedLine(const SensorModel& model)
+{
+    const LineSamples& line = model.ccd().capturedLine();
+    return {line.begin(), line.end()};
+}
+
+TEST(SensorModel, MeasurementEvaluatesWithRamAndIgnoresTheRequestsWords)
+{
+    SensorModel plain;
+    SensorModel video;  // video mode sends the previous reply's words
+    Packet previous{};
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        const Packet words = Measure(plain);
+        EXPECT_EQ(Measure(video, previous), words);
+        EXPECT_EQ(CapturedLine(video), CapturedLine(plain));
+        previous = words;
+    }
+    EXPECT_EQ(plain.ram(), DefaultParameterPacket(plain.config()));
+
+    Packet ram = plain.ram();
+    ram[5] = 0;  // eMode 0: the left edge
+    plain.setRam(ram);
+    const Packet left = Measure(plain);
+    EXPECT_EQ(left[2], left[0]);
+}
+
+TEST(SensorModel, FourQuartersRebuildTheCapturedLine)
+{
+    SensorModel model;
+    const std::vector<std::uint16_t> atStart = CapturedLine(model);
+    for (const bool measured : {false, true}) {
+        SCOPED_TRACE(measured ? "after a measurement" : "before any measurement");
+        if (measured)
+            Measure(model);
+        std::vector<std::uint16_t> rebuilt;
+        for (const std::uint16_t start : {0, 64, 128, 192}) {
+            const Bytes block = model.Answer(EncodeBlockRequest(cmd::Data64, start, start == 192));
+            ASSERT_EQ(block.size(), static_cast<std::size_t>(kData64Bytes));
+            const std::vector<std::uint16_t> words = BlockWords(block);
+            rebuilt.insert(rebuilt.end(), words.begin(), words.end());
+        }
+        EXPECT_EQ(rebuilt, CapturedLine(model));
+        EXPECT_EQ(rebuilt == atStart, !measured) << "a measurement captures a new line";
+    }
+    EXPECT_TRUE(model.Answer(EncodeBlockRequest(cmd::Data64, 193, 1)).empty()) << "past the line's end";
+}
+
+TEST(SensorModel, CommandElevenIsTheBlockReadOrTheReset)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t pcbtype;
+        Packet request;
+        bool block;
+    };
+    Packet one{};
+    one[15] = 1;
+    const Case cases[] = {
+        {"board 2, sixteen zero words: block", 2, Packet{}, true},
+        {"board 2, a word not zero: reset", 2, one, false},
+        {"board 2, other words: reset", 2, kWordsA, false},
+        {"board 100, zero words: reset", 100, Packet{}, false},
+        {"board 0, zero words: reset", 0, Packet{}, false},
+        {"board 1, zero words: block", 1, Packet{}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SensorConfig config;
+        config.pcbtype = c.pcbtype;
+        SensorModel model(config);
+        Measure(model);
+        Measure(model);
+        const std::uint16_t anaMax = model.ccd().anaMax();
+        ASSERT_GT(anaMax, 0);
+
+        const Bytes answer = Ask(model, cmd::Data256OrReset, c.request);
+        if (c.block) {
+            ASSERT_EQ(answer.size(), static_cast<std::size_t>(kData256Bytes));
+            EXPECT_EQ(BlockWords(answer), CapturedLine(model));
+            EXPECT_EQ(model.ccd().anaMax(), anaMax) << "a block read resets nothing";
+        } else {
+            EXPECT_EQ(ReplyWords(answer, cmd::Data256OrReset), model.ram());
+            EXPECT_EQ(model.ccd().anaMax(), 0);
+            EXPECT_EQ(model.ccd().anaMin(), model.config().ccdvirtpixel - 1);
+            const Packet next = Measure(model);
+            EXPECT_EQ(next[11], next[2]) << "anaMax starts again";
+            EXPECT_EQ(next[12], next[2]) << "anaMin starts again";
+        }
+    }
+}
+
+TEST(SensorModel, TeachMakesTheMeasuredValueTheTarget)
+{
+    SensorModel model;
+    const Packet before = model.ram();
+    const std::uint16_t width = Measure(model)[2];
+    ASSERT_NE(width, before[8]);
+
+    Packet expected = before;
+    expected[8] = width;
+    EXPECT_EQ(ReplyWords(Ask(model, cmd::Teach, kWordsA), cmd::Teach), expected);
+    EXPECT_EQ(model.ram(), expected);
+    EXPECT_EQ(model.eeprom(), before);
+    EXPECT_EQ(Measure(model)[5], width) << "the next measurement reports the new target";
+}
+
+TEST(SensorModel, CalibrationStartStoreAndEnd)
+{
+    SensorModel model;
+    const auto calibrate = [&](std::uint16_t sub, std::uint16_t w1 = 0, std::uint16_t w2 = 0) {
+        Packet words = kWordsA;
+        words[0] = sub;
+        words[1] = w1;
+        words[2] = w2;
+        return Ask(model, cmd::Calibration, words);
+    };
+    struct Step {
+        const char* name;
+        std::uint16_t sub;
+        std::uint16_t w1;
+        std::uint16_t w2;
+        bool calibrating;
+        std::uint16_t slope;      // answer word 0 and RAM afterwards
+        std::uint16_t intersect;  // answer word 1 and RAM afterwards
+    };
+    const Step steps[] = {
+        {"start", 1, 5, 6, true, SLOPEMULTI, YOFFSET},
+        {"store slope 2.0, intercept -100", 2, 2048, 29900, true, 2048, 29900},
+        {"end", 0, 7, 8, false, 2048, 29900},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const Packet reply = ReplyWords(calibrate(s.sub, s.w1, s.w2), cmd::Calibration);
+        EXPECT_EQ(reply[0], s.slope);
+        EXPECT_EQ(reply[1], s.intersect);
+        EXPECT_EQ(model.ram()[12], s.slope);
+        EXPECT_EQ(model.ram()[13], s.intersect);
+        EXPECT_EQ(model.calibrating(), s.calibrating);
+    }
+    EXPECT_EQ(model.eeprom(), DefaultParameterPacket(model.config()));
+    const Packet w = Measure(model);
+    EXPECT_EQ(w[3], 2 * w[2] - 100) << "the stored calibration gives the micrometres";
+
+    EXPECT_TRUE(calibrate(3).empty());
+    EXPECT_TRUE(calibrate(0xFFFF).empty());
+}
+
 // The program corrects out-of-range words after a GET; a fresh simulated
 // sensor should need no correction.
 TEST(DefaultParameterPacket, LiesInsideTheRangesTheProgramAccepts)
 {
     for (const std::uint16_t virt : {512, 1180, 2048, 8192}) {
-        for (const std::uint16_t type : {1, 104}) {
+        for (const auto& [type, adcmax] : {std::pair<std::uint16_t, std::uint16_t>{1, 1024}, {104, 256}}) {
             SCOPED_TRACE(testing::Message() << "ccdvirtpixel " << virt << ", type " << type);
             SensorConfig config;
             config.ccdvirtpixel = virt;
             config.ccdtype = type;
+            config.adcmax = adcmax;
             const Packet p = DefaultParameterPacket(config);
             EXPECT_LE(p[0], 1000);                    // power
             EXPECT_LE(p[1], 1);                       // rs232Mode
             EXPECT_GE(p[2], 50);                      // vThd
             EXPECT_LE(p[2], 950);
+            EXPECT_LT(p[2], adcmax);                  // the video line reaches it
             EXPECT_LE(p[3], 7);                       // anaMode
             EXPECT_LE(p[4], 1);                       // polarity
             EXPECT_LE(p[5], 4);                       // eMode
