@@ -7,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setStyle("Fusion");
     QApplication::setApplicationName("tarnov-derar");
     QApplication::setApplicationDisplayName("TARNOV-Derar");
     QApplication::setApplicationVersion("2.4b");

@@ -3,7 +3,10 @@
 #include "app/panel_callbacks.h"
 #include "app/parameter_transfer.h"
 #include "app/program.h"
+#include "display/edge_editors.h"
+#include "display/run_mode.h"
 #include "display/video_curve.h"
+#include "display/video_mode.h"
 
 namespace tarnov {
 namespace {
@@ -27,6 +30,15 @@ void OnPressed(Program& p, QAbstractButton* button, Callback callback)
 void OnEntered(Program& p, QSpinBox* field, Callback callback, ControlEvent event)
 {
     QObject::connect(field, &QSpinBox::valueChanged, field, [&p, callback, event] { callback(p, event); });
+}
+
+// The edges are corrected on every completed entry, also one that keeps the
+// value (Enter on an unchanged field).
+void OnCommitted(Program& p, QSpinBox* field, Callback callback)
+{
+    OnEntered(p, field, callback, ControlEvent::Commit);
+    QObject::connect(field, &QSpinBox::editingFinished, field,
+                     [&p, callback] { callback(p, ControlEvent::Commit); });
 }
 
 // An item picked by the user.
@@ -54,6 +66,13 @@ void ConnectPanelCallbacks(Program& p)
     OnClicked(p, m.RBTFile, CC_RBTFile, ControlEvent::ValueChanged);
 
     OnEntered(p, m.NUMVideoThreshold, CC_NUMVideoThreshold, ControlEvent::ValueChanged);
+
+    OnClicked(p, m.BTNRun, CC_BTNRun, ControlEvent::Commit);
+    OnClicked(p, m.BTNVideo, CC_BTNVideo, ControlEvent::Commit);
+    OnPressed(p, m.BTNStop, CC_BTNStop);
+    OnCommitted(p, m.NEDITEdgeLeft, CC_NEDITEdgeLeft);
+    OnCommitted(p, m.NEDITEdgeRight, CC_NEDITEdgeRight);
+    OnEntered(p, m.NEDITTolerance, CC_NEDITTolerance, ControlEvent::ValueChanged);
 }
 
 }  // namespace tarnov

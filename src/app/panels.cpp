@@ -5,11 +5,28 @@
 #include "app/ring_items.h"
 
 namespace tarnov {
+namespace {
+
+void LabelGraphs(Ui::MainPanel& ui)
+{
+    // The bar graph draws in y from 0 to 1: a picture of the line, not a scale.
+    ui.GRAPHBar->yAxis->setTickLabels(false);
+    ui.GRAPHBar->yAxis->setTicks(false);
+    ui.GRAPHBar->yAxis->grid()->setVisible(false);
+    ui.GRAPHBar->xAxis->setLabel(QObject::tr("Position on the CCD line"));
+    ui.GRAPHVideo->xAxis->setLabel(QObject::tr("Pixel"));
+    ui.GRAPHVideo->yAxis->setLabel(QObject::tr("Video signal"));
+    ui.STRIPRaw->xAxis->setLabel(QObject::tr("Measurements, newest on the right"));
+    ui.STRIPRaw->yAxis->setLabel(QObject::tr("Position"));
+}
+
+}  // namespace
 
 MainPanel::MainPanel()
 {
     ui.setupUi(this);
     FillPanelRings(ui);
+    LabelGraphs(ui);
     ui.STRIPRaw->hide();  // the video graph shows until run mode starts
 }
 

@@ -25,10 +25,15 @@ struct Program {
     SensorDescription sensor;
     MeasurementValues measurement;
     VideoLine video;
+    StripHistory arrayNORM{};  // never cleared: a new run continues the chart
 
     int target = RAM;   // storage target of GET and SEND
     int stop_flag = 1;  // 1 while no live mode runs, or one is asked to stop
-    std::string proj_dir;
+    std::string proj_dir;   // the program's directory; where the file dialogs open
+    std::string file_name;  // the file last chosen in a file dialog
+
+    std::string szSoftName;     // title line of the header
+    std::string szSoftVersion;  // version line of the header
 
     Ui::MainPanel& main() { return panel->ui; }
     Ui::PopupPanel& pop() { return popup->ui; }

@@ -1,11 +1,16 @@
 #include "display/bar_graph.h"
 
+#include "app/program.h"
+#include "display/bar_graph_layout.h"
 #include "display/colours.h"
 
 namespace tarnov {
 namespace {
 
 constexpr double kBandTop = 0.25;
+constexpr double kLiveBandTop = 0.35;
+constexpr double kRedBarBottom = 0.25;
+constexpr double kMarkHeight = 0.75;
 
 // The band is centred on tVal; its left end may lie left of 0.
 void PlotToleranceBand(platform::CursorGraph& graph, const ParameterSet& v)
@@ -15,7 +20,43 @@ void PlotToleranceBand(platform::CursorGraph& graph, const ParameterSet& v)
     graph.PlotRectangle(left, 0.0, right, kBandTop, colours::kGreen, colours::kGreen);
 }
 
+void ShowReadouts(Program& p, bool inTolerance)
+{
+    const MeasurementValues& v = p.measurement;
+    auto& m = p.main();
+    m.NUMUmValueReadout->setBackground(QColor(inTolerance ? colours::kDarkGreen : colours::kRed));
+    m.NUMLedgeReadout->setValue(v.Ledge);
+    m.NUMRedgeReadout->setValue(v.Redge);
+    m.NUMMvalueReadout2->setValue(v.Mvalue);
+    m.NUMMvalueReadout->setValue(v.Mvalue);
+    m.NUMUmValueReadout->setValue(v.umValue);
+    m.NUMTolReadout->setValue(v.tol);
+    m.NUMAnaMaxReadout->setValue(v.anaMax);
+    m.NUMAnaMinReadout->setValue(v.anaMin);
+    if (p.pop().CheckStep1->isChecked())
+        p.pop().NUMObject1Readout->setValue(v.Mvalue);
+    if (p.pop().CheckStep2->isChecked())
+        p.pop().NUMObject2Readout->setValue(v.Mvalue);
+}
+
 }  // namespace
+
+void PlotVIDEOBarGraph(Program& p)
+{
+    const BarGraphLayout layout = LayOutBarGraph(p.measurement, p.params.eMode, p.sensor);
+    ShowReadouts(p, layout.inTolerance);
+
+    auto& graph = *p.main().GRAPHBar;
+    graph.SetAxisScalingMode(platform::GraphAxis::X, 1, p.sensor.ccdsubpixel);
+    graph.SetGraphCursor(2, p.params.eBeg, kMarkHeight);
+    graph.SetGraphCursor(3, p.params.eEnd, kMarkHeight);
+    graph.DeleteGraphPlot(false);
+    graph.SetGraphCursor(1, layout.position, kMarkHeight);
+    for (const Span& bar : layout.redBars)
+        graph.PlotRectangle(bar.from, kRedBarBottom, bar.to, 1.0, colours::kRed, colours::kRed);
+    for (const Span& band : layout.bands)
+        graph.PlotRectangle(band.from, 0.0, band.to, kLiveBandTop, colours::kGreen, colours::kGreen);
+}
 
 void DrawStartMarks(platform::CursorGraph& graph, const ParameterSet& v)
 {

@@ -10,6 +10,12 @@
 
 namespace tarnov {
 
+struct Program;
+
+// Shows the last measurement: the readouts of PANEL, the live values of the
+// calibration steps on POPUP, and the bar graph.
+void PlotVIDEOBarGraph(Program& p);
+
 // The marks of the start values: cursors at tVal, eBeg and eEnd, and the band.
 void DrawStartMarks(platform::CursorGraph& graph, const ParameterSet& vars);
 

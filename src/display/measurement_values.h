@@ -25,7 +25,14 @@ struct MeasurementValues {
     std::uint16_t in0 = 0;
 };
 
-using VideoSamples = std::array<std::uint16_t, kVideoSamples>;
+// Copies packet words 0 to 13 of a measurement reply into m; the reply's
+// target value also replaces the parameter tVal. Words 14 and 15 are ignored.
+void CopyMeasurement(const Packet& pp, MeasurementValues& m, ParameterSet& vars);
+
+// The strip chart's history: 100 samples of five values, oldest first.
+inline constexpr int kStripSamples = 100;
+inline constexpr int kStripTraces = 5;
+using StripHistory = std::array<double, kStripSamples * kStripTraces>;
 
 struct VideoLine {
     VideoSamples adcbuf{};    // the last video line read; zero until one is read

@@ -10,6 +10,7 @@ namespace tarnov {
 
 inline constexpr int kVideoSamples = 256;
 using SamplePositions = std::array<double, kVideoSamples>;
+using VideoSamples = std::array<std::uint16_t, kVideoSamples>;  // one video line
 
 struct SensorDescription {
     // The eleven words of the hardware reply, in reply order.

@@ -44,7 +44,9 @@ QColor NumericReadout::background() const
 
 void NumericReadout::refresh()
 {
-    setText(locale().toString(value_, 'f', decimals_));
+    QLocale plain = locale();
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);  // "1592", not "1,592": positions read as positions
+    setText(plain.toString(value_, 'f', decimals_));
 }
 
 }  // namespace tarnov::platform

@@ -1,0 +1,18 @@
+// The evaluation window and tolerance editors of PANEL. They work in any
+// mode, also while a live mode runs.
+#pragma once
+
+#include "app/control_event.h"
+
+namespace tarnov {
+
+struct Program;
+
+// Commit: keeps the edge within the usable pixels and moves its cursor.
+int CC_NEDITEdgeLeft(Program& p, ControlEvent event);
+int CC_NEDITEdgeRight(Program& p, ControlEvent event);
+
+// Value changed: mirrors the tolerance into its readout.
+int CC_NEDITTolerance(Program& p, ControlEvent event);
+
+}  // namespace tarnov

@@ -1,0 +1,12 @@
+// The strip chart STRIPRaw: the last 100 measurements as five traces.
+#pragma once
+
+namespace tarnov {
+
+struct Program;
+
+// Adds the last measurement to the history and redraws the chart, over the
+// full range or, with SWITCHZoom on, around the target.
+void PlotRAWGraphX8(Program& p);
+
+}  // namespace tarnov

@@ -1,0 +1,13 @@
+// Video mode: measurement and CCD video line, cycle after cycle, until stopped.
+#pragma once
+
+#include "app/control_event.h"
+
+namespace tarnov {
+
+struct Program;
+
+// Commit: runs video mode; returns when it has ended.
+int CC_BTNVideo(Program& p, ControlEvent event);
+
+}  // namespace tarnov
