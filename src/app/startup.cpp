@@ -14,11 +14,14 @@
 namespace tarnov {
 namespace {
 
+// A device that vanished (a USB adapter pulled) ends any live mode; every
+// wait still running says so instead of a plain time-out.
 void ReportLostPort(Program& p, int port, const std::string& reason)
 {
     p.stop_flag = 1;
-    const std::string device = platform::ComDevice(port);
-    SetStatus(p.link, "Port " + std::to_string(port) + " (" + device + ") lost: " + reason);
+    p.link.lostPort = "Port " + std::to_string(port) + " (" + platform::ComDevice(port) + ") lost: " + reason +
+                      " - pick a port to go on";
+    SetStatus(p.link, p.link.lostPort);
 }
 
 }  // namespace

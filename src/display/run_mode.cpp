@@ -62,7 +62,7 @@ void PushRUN(Program& p)
             RequestMeasurement(p);
         link.tdiff = platform::Timer() - link.tstart;
         if (link.tdiff > TIMEOUT) {
-            ShowStatus(link, "Timeout RS232-Line!");
+            ShowStatus(link, NoReply(link, "Timeout RS232-Line!"));
             p.stop_flag = 1;
             break;
         }

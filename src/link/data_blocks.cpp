@@ -43,6 +43,10 @@ void ReadBlock(LinkState& link, const BlockRead& block, VideoSamples& adcbuf)
         }
         if (waiting >= bytes)
             break;
+        if (!platform::IsComOpen(link.com)) {  // the device is gone: nothing more will come
+            link.szStatus = NoReply(link, "Port is not open");
+            break;
+        }
     }
 
     link.nBytesR = platform::ComRd(link.com, reinterpret_cast<char*>(link.szReadBuf.data()),

@@ -25,7 +25,7 @@ int GetVERSIONInfo(LinkState& link, std::uint16_t pcbtype)
     int waiting = platform::WaitForInQLen(link.com, kFirmwareTextSize, link.tstart + TIMEOUT);
     link.tdiff = platform::Timer() - link.tstart;
     if (waiting < kFirmwareTextSize)
-        link.szStatus = "Timeout - reading firmware info!";
+        link.szStatus = NoReply(link, "Timeout - reading firmware info!");
     waiting = std::max(waiting, 0);
 
     const int toRead = std::min(waiting, kBufferSize);

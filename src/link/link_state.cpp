@@ -19,4 +19,9 @@ void SetStatus(LinkState& link, const std::string& text)
     ShowStatus(link);
 }
 
+std::string NoReply(const LinkState& link, const std::string& timeoutText)
+{
+    return link.lostPort.empty() ? timeoutText : link.lostPort;
+}
+
 }  // namespace tarnov

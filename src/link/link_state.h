@@ -33,6 +33,10 @@ struct LinkState {
     std::array<std::uint8_t, kBufferSize> szWriteBuf{};
     std::string szStatus = "InitVars";  // Windows-1252; any length
 
+    // Why the port was lost ("" while it is usable): set when the device
+    // vanished, cleared when a port opens.
+    std::string lostPort;
+
     // Shows a text on the status line; the GUI shows it on the panel, the
     // command-line tool may print it. Unset: texts are only kept in szStatus.
     std::function<void(const std::string&)> statusSink;
@@ -46,5 +50,9 @@ void ShowStatus(LinkState& link);
 
 // Puts text into szStatus and shows it.
 void SetStatus(LinkState& link, const std::string& text);
+
+// What to say when a reply did not come: timeoutText, or why the port was
+// lost when it was.
+std::string NoReply(const LinkState& link, const std::string& timeoutText);
 
 }  // namespace tarnov

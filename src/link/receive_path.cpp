@@ -64,7 +64,7 @@ bool WaitForReply(LinkState& link, double limit)
         link.tdiff = platform::Timer() - link.tstart;
         if (link.rx_flag == 1)
             return true;
-        if (link.tdiff > limit)
+        if (link.tdiff > limit || !platform::IsComOpen(link.com))  // a closed port answers nothing
             return false;
     }
 }
