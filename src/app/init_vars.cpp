@@ -2,6 +2,7 @@
 
 #include "app/panel_mapping.h"
 #include "app/program.h"
+#include "branding/branding.h"
 #include "display/bar_graph.h"
 
 namespace tarnov {
@@ -18,6 +19,10 @@ void InitVars(Program& p)
     p.stop_flag = 1;
 
     SetStatus(p.link, "InitVars");
+
+    p.szSoftVersion = "Version 2.4b";
+    p.szSoftName = "TARNOV-Derar";
+    ShowLogo(p, 2);
 
     GetPanelValues(p);
 

@@ -2,6 +2,7 @@
 
 #include "app/panel_mapping.h"
 #include "app/program.h"
+#include "files/file_transfer.h"
 #include "link/exchanges.h"
 
 namespace tarnov {
@@ -39,6 +40,8 @@ int CC_BTNGet(Program& p, ControlEvent event)
 {
     if (event != ControlEvent::Commit)
         return 0;
+    if (p.target == DATFILE)
+        ReadParaFromFile(p);
     PushGET(p, p.target);
     return 0;
 }
@@ -48,8 +51,11 @@ int CC_BTNSend(Program& p, ControlEvent event)
     if (event != ControlEvent::LeftClick)
         return 0;
     ShowStatus(p.link, "Transmit...");
-    if (p.target == DATFILE)
+    if (p.target == DATFILE) {
+        if (SaveParaFilePopup(p) > 0)
+            SendParaToFile(p);
         return 0;
+    }
     GetPanelValues(p);
     SendParameterSet(p.link, p.target, CopyVarsToPP(p.params, p.sensor.softversion));
     return 0;

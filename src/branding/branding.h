@@ -1,0 +1,23 @@
+// The header strip of PANEL: title, version and, by brand variant, a firm's
+// logo and contact lines. Start-up lays it out once; it is not changed after.
+#pragma once
+
+#include <string>
+
+namespace tarnov {
+
+struct Program;
+
+// Lays the header out for variant 0 to 6: header colour, logo, firm lines,
+// then szSoftName (18 point) and szSoftVersion (11 point). Variant 5 and any
+// number outside 0..6 change nothing.
+void ShowLogo(Program& p, int variant);
+
+// Puts one new line of plain text (Windows-1252) on the header with its
+// top-left corner at (left, top) in panel pixels, in the application's font
+// at pointSize, colours as 0x00RRGGBB. The new control is owned by the header
+// and not kept for later use.
+void ShowInfoText(Program& p, int background, int textColour, const std::string& text, int left, int top,
+                  int pointSize);
+
+}  // namespace tarnov

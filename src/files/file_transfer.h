@@ -1,0 +1,24 @@
+// The parameter file as the third storage target of GET and SEND: the two
+// file dialogs, saving the panels' parameter set and loading a file into it.
+#pragma once
+
+namespace tarnov {
+
+struct Program;
+
+// The save dialog, opening in proj_dir with "TRNVpara.dat" proposed. Above 0
+// when a file was chosen (its path is then in file_name); 0 when cancelled.
+int SaveParaFilePopup(Program& p);
+
+// Writes the panels' parameter set into file_name, replacing the file as a
+// whole only once it is completely written. A failure is reported on the
+// status line with its reason; success adds no message.
+void SendParaToFile(Program& p);
+
+// The load dialog, then the chosen file into pp and the parameter set.
+// Returns the dialog's result (0: cancelled). A file that cannot be read or
+// is refused leaves pp and the parameter set as they were and says why on
+// the status line (in szStatus, which PushGET shows again).
+int ReadParaFromFile(Program& p);
+
+}  // namespace tarnov

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "app/panel_mapping.h"
+#include "files/file_transfer.h"
+#include "files/parameter_file.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/ring.h"
+#include "program_fixture.h"
+
+namespace tarnov::testing {
+namespace {
+
+// What a file dialog showed when it opened.
+struct SeenDialog {
+    bool opened = false;
+    QString title;
+    QString directory;
+    QString acceptLabel;
+    QString proposedName;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+};
+
+// Runs act on the next file dialog once it is open (the dialog runs its own
+// event loop, so this polls from a timer).
+void WhenFileDialogOpens(const std::function<void(QFileDialog&)>& act, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            act(*dialog);
+        else if (triesLeft > 0)
+            WhenFileDialogOpens(act, triesLeft - 1);
+    });
+}
+
+// As the user does: the name (or a whole path) typed into the name field.
+// selectFile() would not do, as it leaves a field that has the focus alone.
+void TypeFileName(QFileDialog& dialog, const QString& path)
+{
+    auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(field, nullptr);
+    field->setText(path);
+}
+
+// Loading a missing file, or saving over an existing one, would make the
+// dialog ask back in a message box of its own, which no test answers.
+bool AnswerWithoutQuestion(const QFileDialog& dialog, const QString& path)
+{
+    const bool saving = dialog.acceptMode() == QFileDialog::AcceptSave;
+    if (QFileInfo::exists(path) == saving) {
+        ADD_FAILURE() << (saving ? "would ask to overwrite " : "no file to load: ") << path.toStdString();
+        return false;
+    }
+    return true;
+}
+
+// Notes what the next file dialog shows, then chooses path, or cancels when
+// path is empty; afterwards runs then (with the dialog closed or closing).
+std::shared_ptr<SeenDialog> AnswerFileDialog(const QString& path, const std::function<void()>& then = {})
+{
+    auto seen = std::make_shared<SeenDialog>();
+    WhenFileDialogOpens([seen, path, then](QFileDialog& dialog) {
+        seen->opened = true;
+        seen->title = dialog.windowTitle();
+        seen->directory = dialog.directory().absolutePath();
+        seen->acceptLabel = dialog.labelText(QFileDialog::Accept);
+        seen->proposedName = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+        seen->mode = dialog.acceptMode();
+        if (path.isEmpty() || !AnswerWithoutQuestion(dialog, path)) {
+            dialog.reject();
+        } else {
+            TypeFileName(dialog, path);
+            static_cast<QDialog&>(dialog).accept();  // QFileDialog's own accept(): the user's OK
+        }
+        if (then)
+            then();
+    });
+    return seen;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Line n (1 = first) of a parameter file, without its line end.
+QByteArray FileLine(const QByteArray& file, int n)
+{
+    return file.mid(7 * (n - 1), 5);
+}
+
+class ParameterFile : public ProgramTest {
+protected:
+    // A program on a simulated sensor, with its dialogs opening in a fresh
+    // directory and the file target selected.
+    Program& StartWithFileTarget()
+    {
+        Start({sensor_.device()});
+        p().proj_dir = dir_.path().toStdString();
+        Click(p().main().RBTFile);
+        sensor_.server().ClearRequests();
+        return p();
+    }
+
+    QString InDir(const QString& name) const { return dir_.filePath(name); }
+    SimulatedSensor& sensor() { return sensor_; }
+
+    // Presses button and answers the file dialog it opens with path.
+    std::shared_ptr<SeenDialog> Answer(const QString& path, QAbstractButton* button)
+    {
+        auto seen = AnswerFileDialog(path);
+        Click(button);
+        return seen;
+    }
+
+private:
+    QTemporaryDir dir_;
+    SimulatedSensor sensor_;
+};
+
+TEST_F(ParameterFile, SaveWritesThePanelsInTheOriginalFormatAndSendsNothing)
+{
+    auto& m = StartWithFileTarget().main();
+    m.NUMPower->setWord(700);
+    m.NUMTargetValue->setWord(1234);
+    p().pop().NUMCalSlope->setFloatValue(2.0f);
+    p().pop().NUMCalOffset->setFloatValue(-12.0f);
+    m.NUMDeltaTol->setWord(3);
+    platform::SetRingValue(m.RINGTrigMode, 2);
+
+    const auto seen = Answer(QString(), m.BTNSend);
+    ASSERT_TRUE(seen->opened);
+    EXPECT_EQ(seen->title, "TARNOV-Series Parameter File");
+    EXPECT_EQ(seen->acceptLabel, "OK");
+    EXPECT_EQ(seen->mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(seen->directory, QString::fromStdString(p().proj_dir));
+    EXPECT_EQ(seen->proposedName, "TRNVpara.dat");
+    EXPECT_FALSE(QFile::exists(InDir("TRNVpara.dat"))) << "a cancelled save writes nothing";
+    EXPECT_EQ(m.TEXTStatus->text(), "Transmit...");
+
+    Answer(InDir("TRNVpara.dat"), m.BTNSend);
+    const QByteArray file = FileBytes(InDir("TRNVpara.dat"));
+    ASSERT_EQ(file.size(), 112);
+    EXPECT_EQ(file.count("\r\n"), 16);
+    EXPECT_EQ(FileLine(file, 1), "  700");
+    EXPECT_EQ(FileLine(file, 9), " 1234");
+    EXPECT_EQ(FileLine(file, 13), " 2048") << "slope 2.0 times 1024";
+    EXPECT_EQ(FileLine(file, 14), "29988") << "offset -12 plus 30000";
+    EXPECT_EQ(FileLine(file, 16), "    2") << "firmware 240 saves trigMode in line 16";
+    EXPECT_EQ(m.TEXTStatus->text(), "Transmit...") << "a save that worked adds no message";
+    EXPECT_EQ(p().file_name, InDir("TRNVpara.dat").toStdString());
+    EXPECT_TRUE(sensor().commands().empty()) << "the file target sends nothing to the sensor";
+}
+
+TEST_F(ParameterFile, LoadBringsAnOriginalFileIntoRangeOnBothPanels)
+{
+    auto& m = StartWithFileTarget().main();
+    const QByteArray original = " 1001\r\n    1\r\n  600\r\n    2\r\n    0\r\n    9\r\n   10\r\n 2000\r\n  777\r\n"
+                                "   50\r\n    1\r\n    2\r\n65535\r\n60001\r\n   16\r\n    3\r\n";
+    ASSERT_EQ(original.size(), 112);
+    WriteFile(InDir("original.dat"), original);
+
+    const auto seen = Answer(InDir("original.dat"), m.BTNGet);
+    ASSERT_TRUE(seen->opened);
+    EXPECT_EQ(seen->title, "TARNOV-Parameter-File");
+    EXPECT_EQ(seen->acceptLabel, "Load");
+    EXPECT_EQ(seen->mode, QFileDialog::AcceptOpen);
+    EXPECT_EQ(seen->directory, QString::fromStdString(p().proj_dir));
+    EXPECT_EQ(seen->proposedName, "TRNVpara.dat");
+
+    EXPECT_EQ(m.NUMPower->word(), 500) << "1001 is out of range";
+    EXPECT_EQ(m.NUMVideoThreshold->word(), 600);
+    EXPECT_EQ(platform::GetRingValue(m.RINGAnaMode), 2);
+    EXPECT_EQ(platform::GetRingValue(m.RINGEvalMode), 4) << "9 becomes 4";
+    EXPECT_EQ(m.NEDITEdgeLeft->word(), 10);
+    EXPECT_EQ(m.NEDITEdgeRight->word(), 2000);
+    EXPECT_EQ(m.NUMTargetValue->word(), 777);
+    EXPECT_EQ(m.NUMTolReadout->value(), 50);
+    EXPECT_EQ(m.NUMAverage->word(), 16);
+    EXPECT_FLOAT_EQ(p().pop().NUMCalSlope->floatValue(), 1.0f) << "slope word 65535 becomes 1024";
+    EXPECT_FLOAT_EQ(p().pop().NUMCalOffset->floatValue(), 0.0f) << "intersect above 60000 becomes 30000";
+    EXPECT_EQ(m.NUMDeltaTol->word(), 3);
+    EXPECT_EQ(platform::GetRingValue(m.RINGTrigMode), 3) << "line 16 goes to both deltaTol and trigMode";
+    EXPECT_EQ(p().params.slope, SLOPEMULTI);
+    EXPECT_EQ(m.TEXTStatus->text(), "Parameter file \"" + InDir("original.dat") + "\" loaded");
+    EXPECT_TRUE(sensor().commands().empty()) << "the file target sends nothing to the sensor";
+}
+
+TEST_F(ParameterFile, SavedFileLoadsBackWithLine16ByTheSensorsFirmware)
+{
+    for (const auto& [softversion, line16] : {std::pair{239, 3}, std::pair{240, 2}}) {
+        sim::SensorConfig config;
+        config.softversion = static_cast<std::uint16_t>(softversion);
+        SimulatedSensor sensor(config);
+        UsePorts({sensor.device()});
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+        Program program;
+        StartProgram(program);
+        program.proj_dir = dir.path().toStdString();
+        auto& m = program.main();
+        Click(m.RBTFile);
+        m.NUMPower->setWord(700);
+        program.pop().NUMCalSlope->setFloatValue(1023.0f / 1024.0f);
+        m.NUMDeltaTol->setWord(3);
+        platform::SetRingValue(m.RINGTrigMode, 2);
+        GetPanelValues(program);
+        ParameterSet saved = program.params;
+        saved.deltaTol = saved.trigMode = static_cast<std::uint16_t>(line16);
+
+        AnswerFileDialog(dir.filePath("sub/set.dat"));
+        Click(m.BTNSend);
+        m.NUMPower->setWord(100);
+        program.pop().NUMCalSlope->setFloatValue(3.0f);
+        const auto seen = AnswerFileDialog(dir.filePath("sub/set.dat"));
+        Click(m.BTNGet);
+
+        EXPECT_EQ(seen->directory, dir.path()) << "the dialogs open in proj_dir, not where the last file was";
+        EXPECT_EQ(program.params, saved) << "firmware " << softversion;
+        EXPECT_EQ(m.NUMPower->word(), 700);
+        EXPECT_EQ(program.params.slope, 1023) << "the slope word survives the round trip";
+        EXPECT_EQ(m.NUMDeltaTol->word(), line16) << "firmware " << softversion;
+        platform::CloseCom(1);
+    }
+}
+
+TEST_F(ParameterFile, RefusedFileKeepsTheParameterSetAndSaysWhichFileAndWhy)
+{
+    auto& m = StartWithFileTarget().main();
+    WriteFile(InDir("short.dat"), WriteParameterFile(Packet{}).substr(0, 7 * 15).c_str());
+    WriteFile(InDir("text.dat"), "  500\r\n    0\r\n  abc\r\n");
+    WriteFile(InDir("vanishing.dat"), WriteParameterFile(Packet{}).c_str());
+    struct Case {
+        QString name;
+        QString message;
+        std::function<void()> afterChoice;
+    };
+    const std::vector<Case> cases{
+        {"short.dat", "Parameter file \"" + InDir("short.dat") + "\" refused: it holds only 15 of the 16 numbers", {}},
+        {"text.dat", "Parameter file \"" + InDir("text.dat") + "\" refused: line 3 holds \"abc\", not a number", {}},
+        {"vanishing.dat", "Cannot open parameter file \"" + InDir("vanishing.dat") + "\": No such file or directory",
+         [this] { QFile::remove(InDir("vanishing.dat")); }},
+    };
+    m.NUMPower->setWord(321);
+    m.NUMTargetValue->setWord(654);
+    GetPanelValues(p());
+    const ParameterSet before = p().params;
+    const Packet ppBefore = p().link.pp;
+
+    for (const Case& c : cases) {
+        AnswerFileDialog(InDir(c.name), c.afterChoice);
+        Click(m.BTNGet);
+        EXPECT_EQ(m.TEXTStatus->text(), c.message);
+        EXPECT_EQ(p().params, before) << c.name.toStdString();
+        EXPECT_EQ(p().link.pp, ppBefore) << c.name.toStdString();
+        EXPECT_EQ(m.NUMPower->word(), 321) << c.name.toStdString();
+        EXPECT_EQ(m.NUMTargetValue->word(), 654) << c.name.toStdString();
+    }
+}
+
+TEST_F(ParameterFile, CancelledLoadShowsTheSetAndTheLastStatusAgain)
+{
+    auto& m = StartWithFileTarget().main();
+    const std::string lastStatus = p().link.szStatus;
+    const ParameterSet before = p().params;
+    m.NUMPower->setWord(999);  // edited, not yet taken: the panels show the parameter set again
+
+    const auto seen = Answer(QString(), m.BTNGet);
+    ASSERT_TRUE(seen->opened);
+    EXPECT_EQ(p().params, before);
+    EXPECT_EQ(m.NUMPower->word(), before.power);
+    EXPECT_EQ(m.TEXTStatus->text().toStdString(), lastStatus);
+}
+
+TEST_F(ParameterFile, SaveReplacesTheWholeFileOrReportsWhyNot)
+{
+    auto& m = StartWithFileTarget().main();
+    const QString existing = InDir("old.dat");
+    WriteFile(existing, QByteArray(300, '9'));
+    p().file_name = existing.toStdString();
+    SendParaToFile(p());
+    EXPECT_EQ(FileBytes(existing).size(), 112) << "nothing of the longer old file is left";
+    EXPECT_EQ(QDir(InDir(".")).entryList(QDir::Files), QStringList{"old.dat"}) << "no temporary file stays";
+
+    const QString unwritable = InDir("missing/new.dat");
+    p().file_name = unwritable.toStdString();
+    SendParaToFile(p());
+    const QString prefix = "Cannot save parameter file \"" + unwritable + "\": ";
+    EXPECT_TRUE(m.TEXTStatus->text().startsWith(prefix)) << m.TEXTStatus->text().toStdString();
+    EXPECT_GT(m.TEXTStatus->text().size(), prefix.size()) << "the reason follows";
+    EXPECT_FALSE(QFile::exists(unwritable));
+}
+
+TEST(FileSelectPopup, SavingFixesTheExtensionAndOpensWhereItIsTold)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QString typed;
+        QString chosen;
+    };
+    for (const Case& c : {Case{"plain", "plain.dat"}, Case{"kept.dat", "kept.dat"}, Case{"UPPER.DAT", "UPPER.DAT"},
+                          Case{"other.txt", "other.txt.dat"}}) {
+        const platform::FileSelectRequest request{dir.path(), "TRNVpara.dat", "*.dat", "Save",
+                                                  platform::FileSelectButton::Ok};
+        const auto seen = AnswerFileDialog(dir.filePath(c.typed));
+        QString path;
+        EXPECT_EQ(platform::FileSelectPopup(nullptr, request, path), 1);
+        EXPECT_EQ(path.toStdString(), dir.filePath(c.chosen).toStdString());
+        EXPECT_EQ(seen->directory, dir.path());
+    }
+
+    QString untouched = "before";
+    AnswerFileDialog(QString());
+    const platform::FileSelectRequest load{dir.path(), "TRNVpara.dat", "*.dat", "Load", platform::FileSelectButton::Load};
+    EXPECT_EQ(platform::FileSelectPopup(nullptr, load, untouched), 0);
+    EXPECT_EQ(untouched, "before") << "a cancelled dialog leaves the path alone";
+}
+
+}  // namespace
+}  // namespace tarnov::testing
