@@ -4,7 +4,7 @@
 
 #include "app/program.h"
 #include "link/exchanges.h"
-#include "link/frame.h"
+#include "link/hardware/hardware_reply.h"
 #include "link/sensor_text.h"
 #include "platform/ui/text_box.h"
 
@@ -22,18 +22,11 @@ int GetHARDWAREInfo(Program& p)
 {
     if (!RequestHardwareDescription(p.link))
         return 0;
-    StoreHardwareWords(p.link.szReadBuf, p.sensor);
-    if (FrameCommand(p.link.szReadBuf) != cmd::Hardware)
+    const auto profile = TakeHardwareReply(p.link.szReadBuf, p.sensor);
+    if (!profile)
         return 0;
-
-    auto& s = p.sensor;
-    p.main().GRAPHVideo->SetAxisScalingMode(platform::GraphAxis::X, 1.0, s.ccdvirtpixel);
-    s.xArray = SensorDescription::EvenlySpaced(PhysicalPixelSpacing(s.ccdmaxpixel));
-    s.xArray8 = SensorDescription::EvenlySpaced(VirtualPixelSpacing(s.ccdvirtpixel));
-
-    const SensorTypeProfile profile = ProfileForSensor(s);
-    ApplyProfileLimits(profile, s);
-    ApplySensorProfile(p, profile);
+    p.main().GRAPHVideo->SetAxisScalingMode(platform::GraphAxis::X, 1.0, p.sensor.ccdvirtpixel);
+    ApplySensorProfile(p, *profile);
     return 1;
 }
 

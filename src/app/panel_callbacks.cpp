@@ -22,7 +22,7 @@ int CC_PANEL(Program& p, ControlEvent event)
         return 0;
     p.stop_flag = 1;
     platform::CloseCom(p.link.com);
-    QCoreApplication::exit(0);
+    QCoreApplication::quit();
     return 0;
 }
 

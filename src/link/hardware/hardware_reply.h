@@ -1,0 +1,18 @@
+// Taking a hardware reply frame into the sensor description. Pure.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "link/hardware/sensor_description.h"
+#include "link/hardware/sensor_type_table.h"
+
+namespace tarnov {
+
+// Stores the reply's eleven words first; when its command echo is 10 it also
+// derives the sample positions and the type row's pixel range and ADC top,
+// and returns the type row for the panels. Another echo gives nullopt.
+std::optional<SensorTypeProfile> TakeHardwareReply(std::span<const std::uint8_t> frame, SensorDescription& sensor);
+
+}  // namespace tarnov
