@@ -8,6 +8,7 @@ packages=(
   libqcustomplot-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -4,13 +4,16 @@
 #include <QCoreApplication>
 #include <QStringEncoder>
 
+#include <climits>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "sim/pty_server.h"
 #include "sim/quit_on_signal.h"
 #include "sim/sensor_model.h"
 
+using tarnov::sim::Faults;
 using tarnov::sim::LineOptions;
 using tarnov::sim::SensorConfig;
 
@@ -45,6 +48,28 @@ constexpr WordOption kWordOptions[] = {
 
 const LineOptions kDefaultLine;
 
+// Faults, for trying out how a program copes with a sensor that misbehaves.
+void AddFaultOptions(QCommandLineParser& parser)
+{
+    parser.addOption({"silent-after", "Fault: answer the first n requests, then none.", "n"});
+    parser.addOption({"vanish-after",
+                      "Fault: answer the first n requests; the next one closes the pty as a pulled USB "
+                      "adapter does (the simulator keeps running, without a line).",
+                      "n"});
+    parser.addOption({"garbage", "Fault: answer with random bytes of the answer's length."});
+    parser.addOption({"short-frames", "Fault: leave out the last 6 bytes of each answer (a frame: 30 bytes)."});
+    parser.addOption({"long-frames",
+                      "Fault: send each answer with its first 4 bytes once more at the end (a frame: 40 "
+                      "bytes)."});
+    parser.addOption({"wrong-sync", "Fault: reply frames with the sync word's bytes swapped (0xAA00)."});
+    parser.addOption({"wrong-echo", "Fault: reply frames with the command echo's low byte inverted."});
+    parser.addOption({"split-bytes", "Fault: send answers one byte at a time, ms apart.", "ms"});
+    parser.addOption({"fault-commands",
+                      "Limit the faults to these commands, e.g. 8 or 8,10; the others are answered as "
+                      "usual and not counted. Default: every command.",
+                      "list"});
+}
+
 void AddOptions(QCommandLineParser& parser)
 {
     const SensorConfig defaults;
@@ -66,6 +91,7 @@ void AddOptions(QCommandLineParser& parser)
     parser.addOption({"delay", "Milliseconds the sensor takes before it answers, also with --instant. "
                                "Default: 0.",
                       "ms", "0"});
+    AddFaultOptions(parser);
 }
 
 // The value of an integer option within [min, max]; nullopt, with a message
@@ -104,6 +130,64 @@ std::optional<SensorConfig> ReadConfig(const QCommandLineParser& parser)
     return config;
 }
 
+// The commands of --fault-commands, or nullopt with a message on stderr.
+std::optional<std::vector<std::uint16_t>> FaultCommands(const QCommandLineParser& parser)
+{
+    std::vector<std::uint16_t> commands;
+    if (!parser.isSet("fault-commands"))
+        return commands;
+    for (const QString& item : parser.value("fault-commands").split(',')) {
+        bool ok = false;
+        const uint command = item.trimmed().toUInt(&ok);
+        if (!ok || command > 0xFFFF) {
+            std::fprintf(stderr, "tarnov-sensor-sim: --fault-commands takes command codes such as 8,10, not \"%s\"\n",
+                         qPrintable(parser.value("fault-commands")));
+            return std::nullopt;
+        }
+        commands.push_back(static_cast<std::uint16_t>(command));
+    }
+    return commands;
+}
+
+// An integer option that may be left out; false (with a message) when it is
+// given but not within [min, max].
+bool ReadOptionalInteger(const QCommandLineParser& parser, const QString& name, int min, int max,
+                         std::optional<int>& value)
+{
+    if (!parser.isSet(name))
+        return true;
+    const std::optional<long long> given = IntegerOption(parser, name, min, max);
+    if (given)
+        value = static_cast<int>(*given);
+    return given.has_value();
+}
+
+std::optional<Faults> ReadFaults(const QCommandLineParser& parser)
+{
+    Faults faults;
+    faults.countFrom = Faults::CountFrom::Start;
+    faults.garbage = parser.isSet("garbage");
+    faults.wrongSync = parser.isSet("wrong-sync");
+    faults.wrongEcho = parser.isSet("wrong-echo");
+    if (parser.isSet("short-frames") && parser.isSet("long-frames")) {
+        std::fprintf(stderr, "tarnov-sensor-sim: --short-frames and --long-frames exclude each other\n");
+        return std::nullopt;
+    }
+    if (parser.isSet("short-frames"))
+        faults.length = Faults::Length::Short;
+    if (parser.isSet("long-frames"))
+        faults.length = Faults::Length::Long;
+    std::optional<int> gapMs;
+    const std::optional<std::vector<std::uint16_t>> commands = FaultCommands(parser);
+    if (!commands || !ReadOptionalInteger(parser, "silent-after", 0, INT_MAX, faults.silentAfter)
+        || !ReadOptionalInteger(parser, "vanish-after", 0, INT_MAX, faults.vanishAfter)
+        || !ReadOptionalInteger(parser, "split-bytes", 1, 60'000, gapMs))
+        return std::nullopt;
+    faults.commands = *commands;
+    faults.splitGap = std::chrono::milliseconds(gapMs.value_or(0));
+    return faults;
+}
+
 std::optional<LineOptions> ReadLine(const QCommandLineParser& parser)
 {
     const std::optional<long long> baud = IntegerOption(parser, "baud", 1, 10'000'000);
@@ -138,13 +222,15 @@ int main(int argc, char** argv)
 
     const std::optional<SensorConfig> config = ReadConfig(parser);
     const std::optional<LineOptions> line = ReadLine(parser);
-    if (!config || !line)
+    const std::optional<Faults> faults = ReadFaults(parser);
+    if (!config || !line || !faults)
         return 1;
     if (!tarnov::sim::QuitOnSignals(app)) {
         std::perror("tarnov-sensor-sim: signal handlers");
         return 1;
     }
     tarnov::sim::PtyServer server(tarnov::sim::SensorModel(*config), *line);
+    server.SetFaults(*faults);
     std::string error;
     if (!server.Start(&error)) {
         std::fprintf(stderr, "tarnov-sensor-sim: %s\n", error.c_str());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -29,6 +30,15 @@ struct Received {
     Frame frame;
     Clock::time_point at;
 };
+
+// What goes back for one request.
+struct Reply {
+    Fate fate = Fate::Answer;
+    Bytes bytes;
+    std::chrono::milliseconds gap{0};  // between single bytes; 0: not split
+};
+
+constexpr std::mt19937::result_type kGarbageSeed = 36;
 
 enum class Event { Stop, Input, Output, Nothing };
 
@@ -73,12 +83,15 @@ struct PtyServer::Impl {
     bool Open(std::string* error);
     void CloseAll();
     void Serve();
+    void Wake();  // any thread: ends the server thread's current wait
 
     // Server thread only.
+    bool ServeNext();
+    void CloseLine();
     Event Wait(bool wantOutput, std::optional<Clock::time_point> deadline);
     bool ReadAvailable();
-    Bytes AnswerTo(const Frame& request);
-    bool Send(const Bytes& answer, Clock::time_point received);
+    Reply AnswerTo(const Frame& request);
+    bool Send(const Reply& reply, Clock::time_point received);
     bool SleepUntil(Clock::time_point deadline);
     bool WriteAll(std::span<const std::uint8_t> bytes);
 
@@ -86,10 +99,15 @@ struct PtyServer::Impl {
     Clock::duration ByteTime(std::size_t bytes) const;
     std::size_t ChunkBytes() const;
 
-    std::mutex mutex;  // guards model, hook and requests
+    std::mutex mutex;  // guards model, hook, faults, garbage and requests
     SensorModel model;
     AnswerHook hook;
+    FaultState faults;
+    std::mt19937 garbage{kGarbageSeed};
     std::vector<Frame> requests;
+
+    std::atomic<bool> vanishing = false;  // asked for, by Vanish() or a fault
+    std::atomic<bool> vanished = false;   // done: the pty is closed
 
     const LineOptions line;
     std::string devicePath;
@@ -139,6 +157,12 @@ bool PtyServer::Impl::Open(std::string* error)
     return true;
 }
 
+void PtyServer::Impl::Wake()
+{
+    const std::uint8_t wake = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeWrite, &wake, 1);
+}
+
 void PtyServer::Impl::CloseAll()
 {
     Close(master);
@@ -151,18 +175,34 @@ void PtyServer::Impl::CloseAll()
 // (so their arrival time is known) and answered in turn.
 void PtyServer::Impl::Serve()
 {
-    for (;;) {
-        if (pending.empty()) {
-            if (Wait(false, std::nullopt) == Event::Stop)
-                return;
-            continue;
-        }
-        const Received request = pending.front();
-        pending.pop_front();
-        const Bytes answer = AnswerTo(request.frame);
-        if (!answer.empty() && !Send(answer, request.at))
-            return;
+    while (ServeNext()) {
     }
+    if (vanishing)
+        CloseLine();
+}
+
+// False when serving ends: Stop, Vanish, a vanishing fault or a failed pty.
+bool PtyServer::Impl::ServeNext()
+{
+    if (pending.empty())
+        return Wait(false, std::nullopt) != Event::Stop;
+    const Received request = pending.front();
+    pending.pop_front();
+    const Reply reply = AnswerTo(request.frame);
+    if (reply.fate == Fate::Vanish) {
+        vanishing = true;
+        return false;
+    }
+    return reply.bytes.empty() || Send(reply, request.at);
+}
+
+// The adapter is pulled: with the master closed the program's side of the
+// pty hangs up at once, whatever slave descriptors are still open.
+void PtyServer::Impl::CloseLine()
+{
+    Close(master);
+    Close(slave);
+    vanished = true;
 }
 
 // Blocks until Stop, input (which is read at once), room to write (when
@@ -212,25 +252,39 @@ bool PtyServer::Impl::ReadAvailable()
     return true;
 }
 
-Bytes PtyServer::Impl::AnswerTo(const Frame& request)
+Reply PtyServer::Impl::AnswerTo(const Frame& request)
 {
     std::lock_guard lock(mutex);
+    const std::uint16_t command = FrameCommand(request);
+    const Fate fate = faults.Take(command);
+    if (fate != Fate::Answer)
+        return {fate, {}, {}};
     Bytes answer = model.Answer(request);
-    return hook ? hook(request, std::move(answer)) : answer;
+    if (hook)
+        answer = hook(request, std::move(answer));
+    const Faults& f = faults.faults();
+    if (!f.Touches(command))
+        return {fate, std::move(answer), {}};
+    return {fate, Distort(f, std::move(answer), garbage), f.splitGap};
 }
 
 // The sensor starts once the request has fully crossed the line and it has
 // done its processing. Each chunk leaves at its absolute deadline, so the
-// pace does not drift however long the sleeps overrun.
-bool PtyServer::Impl::Send(const Bytes& answer, Clock::time_point received)
+// pace does not drift however long the sleeps overrun. A split answer goes
+// one byte at a time, each the gap after the one before (on top of the
+// line's own pace).
+bool PtyServer::Impl::Send(const Reply& reply, Clock::time_point received)
 {
+    const Bytes& answer = reply.bytes;
     const auto delay = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(line.processingDelay));
     const Clock::time_point start = std::max(received + ByteTime(kFrameSize) + delay, Clock::now());
-    const std::size_t chunk = ChunkBytes();
+    const bool split = reply.gap > std::chrono::milliseconds::zero();
+    const std::size_t chunk = split ? 1 : ChunkBytes();
     for (std::size_t sent = 0; sent < answer.size();) {
         const std::size_t n = std::min(chunk, answer.size() - sent);
-        if (!SleepUntil(start + ByteTime(sent + n)))
+        const Clock::duration gaps = reply.gap * static_cast<int>(sent);
+        if (!SleepUntil(start + ByteTime(sent + n) + gaps))
             return false;
         if (!WriteAll(std::span(answer).subspan(sent, n)))
             return false;
@@ -300,6 +354,8 @@ bool PtyServer::Start(std::string* error)
         impl_->CloseAll();
         return false;
     }
+    impl_->vanishing = false;
+    impl_->vanished = false;
     impl_->thread = std::thread([impl = impl_.get()] { impl->Serve(); });
     return true;
 }
@@ -307,8 +363,7 @@ bool PtyServer::Start(std::string* error)
 void PtyServer::Stop()
 {
     if (impl_->thread.joinable()) {
-        const std::uint8_t wake = 1;
-        [[maybe_unused]] const ssize_t written = ::write(impl_->wakeWrite, &wake, 1);
+        impl_->Wake();
         impl_->thread.join();
     }
     impl_->CloseAll();
@@ -339,5 +394,23 @@ void PtyServer::SetAnswerHook(AnswerHook hook)
     std::lock_guard lock(impl_->mutex);
     impl_->hook = std::move(hook);
 }
+
+void PtyServer::SetFaults(Faults faults)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->faults.Set(std::move(faults));
+}
+
+// The server thread closes the pty itself, so no descriptor is closed under
+// a poll that still uses it.
+void PtyServer::Vanish()
+{
+    if (!impl_->thread.joinable())
+        return;
+    impl_->vanishing = true;
+    impl_->Wake();
+}
+
+bool PtyServer::Vanished() const { return impl_->vanished; }
 
 }  // namespace tarnov::sim

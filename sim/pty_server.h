@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/frame.h"
+#include "sim/faults.h"
 #include "sim/sensor_model.h"
 
 namespace tarnov::sim {
@@ -45,6 +46,18 @@ public:
     using AnswerHook =
         std::function<std::vector<std::uint8_t>(const Frame& request, std::vector<std::uint8_t> answer)>;
     void SetAnswerHook(AnswerHook hook);
+
+    // Faults for every request from the next one on (see sim/faults.h); they
+    // change what the hook or the model answered. Faults{} ends them.
+    void SetFaults(Faults faults);
+
+    // Closes the pty as a pulled USB adapter does: the program's open port
+    // hangs up, the device path goes away and serving ends. Requests() still
+    // tells what arrived before.
+    void Vanish();
+
+    // Whether the pty has vanished, by Vanish() or by Faults::vanishAfter.
+    bool Vanished() const;
 
 private:
     struct Impl;

@@ -9,10 +9,10 @@ std::string DecodeFirmwareText(std::span<const std::uint8_t, 72> answer, std::ui
     std::string text;
     if (pcbtype == 0) {
         for (std::size_t i = 0; i < answer.size() / 2; ++i) {
-            const std::uint16_t value = ReadWord(answer, 2 * i);
-            if (value == 0)
+            const char character = static_cast<char>(ReadWord(answer, 2 * i) & 0xFF);
+            if (character == '\0')  // also 0x0100: the character is the low byte
                 break;
-            text += static_cast<char>(value & 0xFF);
+            text += character;
         }
         return text;
     }

@@ -41,6 +41,8 @@ TEST(FirmwareText, Board0SendsOneCharacterPerBigEndianWord)
 {
     const auto answer = Answer(std::string("\x00V\x00" "2\x01" "A\x00\x00", 8));
     EXPECT_EQ(DecodeFirmwareText(answer, 0), "V2A");  // 0x0141 keeps its low byte
+    const auto zeroLowByte = Answer(std::string("\x00V\x01\x00\x00W", 6));
+    EXPECT_EQ(DecodeFirmwareText(zeroLowByte, 0), "V") << "0x0100 is the character zero: the text ends";
 }
 
 }  // namespace
