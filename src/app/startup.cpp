@@ -16,12 +16,12 @@ namespace {
 
 // A device that vanished (a USB adapter pulled) ends any live mode; every
 // wait still running says so instead of a plain time-out.
-void ReportLostPort(Program& p, int port, const std::string& reason)
+void ReportLostPort(Program& p, int port)
 {
+    if (port != p.link.com)
+        return;  // a port no longer in use
     p.stop_flag = 1;
-    p.link.lostPort = "Port " + std::to_string(port) + " (" + platform::ComDevice(port) + ") lost: " + reason +
-                      " - pick a port to go on";
-    SetStatus(p.link, p.link.lostPort);
+    SetStatus(p.link, LostPortText(p.link));
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void StartProgram(Program& p)
     FillPortRing(p.main().DropDCom, 1);
     ConnectPanelCallbacks(p);
     platform::SetPortLostHandler(
-        [&p](int port, const std::string& reason) { ReportLostPort(p, port, reason); });
+        [&p](int port, const std::string& /*reason*/) { ReportLostPort(p, port); });
 
     InitVars(p);
     InitRS232(p, p.link.com);

@@ -1,5 +1,7 @@
 #include "link/link_state.h"
 
+#include "platform/io/com_services.h"
+
 namespace tarnov {
 
 void ShowStatus(LinkState& link, const std::string& text)
@@ -19,9 +21,19 @@ void SetStatus(LinkState& link, const std::string& text)
     ShowStatus(link);
 }
 
+std::string LostPortText(const LinkState& link)
+{
+    const std::string reason = platform::LostReason(link.com);
+    if (reason.empty())
+        return {};
+    return "Port " + std::to_string(link.com) + " (" + platform::ComDevice(link.com) + ") lost: " + reason +
+           " - pick a port to go on";
+}
+
 std::string NoReply(const LinkState& link, const std::string& timeoutText)
 {
-    return link.lostPort.empty() ? timeoutText : link.lostPort;
+    const std::string lost = LostPortText(link);
+    return lost.empty() ? timeoutText : lost;
 }
 
 }  // namespace tarnov

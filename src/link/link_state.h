@@ -33,10 +33,6 @@ struct LinkState {
     std::array<std::uint8_t, kBufferSize> szWriteBuf{};
     std::string szStatus = "InitVars";  // Windows-1252; any length
 
-    // Why the port was lost ("" while it is usable): set when the device
-    // vanished, cleared when a port opens.
-    std::string lostPort;
-
     // Shows a text on the status line; the GUI shows it on the panel, the
     // command-line tool may print it. Unset: texts are only kept in szStatus.
     std::function<void(const std::string&)> statusSink;
@@ -50,6 +46,10 @@ void ShowStatus(LinkState& link);
 
 // Puts text into szStatus and shows it.
 void SetStatus(LinkState& link, const std::string& text);
+
+// What to say when the device of the port in use has vanished: which port,
+// why, and what to do; "" while the port has not been lost.
+std::string LostPortText(const LinkState& link);
 
 // What to say when a reply did not come: timeoutText, or why the port was
 // lost when it was.

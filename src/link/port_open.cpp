@@ -33,7 +33,6 @@ int OpenLinkPort(LinkState& link)
         link.szStatus = OpenErrorMessage(result);
         return result;
     }
-    link.lostPort.clear();
     io::SetComTime(link.com, kReadWriteLimit);
     io::FlushInQ(link.com);
     io::FlushOutQ(link.com);

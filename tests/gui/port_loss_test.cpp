@@ -36,7 +36,7 @@ TEST_F(PortLoss, WhileIdleIsReportedWithThePortAndTheUserCanPickAnother)
     QTest::keyClick(p().main().DropDCom, Qt::Key_Down);
     EXPECT_EQ(second.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}));
     EXPECT_EQ(p().main().TEXTStatus->text().toStdString(), sim::SensorConfig{}.firmwareText);
-    EXPECT_TRUE(p().link.lostPort.empty());
+    EXPECT_TRUE(LostPortText(p().link).empty()) << "the new port is not lost";
 }
 
 TEST_F(PortLoss, DuringRunModeEndsItAtOnce)

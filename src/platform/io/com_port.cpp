@@ -60,6 +60,7 @@ ComPort::~ComPort()
 bool ComPort::open(const std::string& path)
 {
     lastError_.clear();
+    lostReason.clear();
     serial_->setPortName(QString::fromStdString(path));
     if (serial_->open(QIODevice::ReadWrite))
         return true;
@@ -211,6 +212,7 @@ void ComPort::onError(QSerialPort::SerialPortError error)
 // raising the error, and report from the event loop, like every callback.
 void ComPort::loseDevice(const std::string& reason)
 {
+    lostReason = reason;
     close();
     QMetaObject::invokeMethod(
         serial_, [report = reportLost_, number = number_, reason] { report(number, reason); },

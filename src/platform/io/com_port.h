@@ -58,6 +58,7 @@ public:
     double timeLimit = kDefaultTimeLimit;  // seconds, for ComRd
     std::string device;              // the device of the last successful open
     std::string lastOpenError;       // why the last open failed, "" after success
+    std::string lostReason;          // why the device was lost since the last open, "" if it was not
 
 private:
     bool waitForInput(double deadline);

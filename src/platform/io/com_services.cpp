@@ -241,6 +241,12 @@ std::string LastOpenError(int port)
     return com == nullptr ? std::string() : com->lastOpenError;
 }
 
+std::string LostReason(int port)
+{
+    const ComPort* com = KnownPort(port);
+    return com == nullptr ? std::string() : com->lostReason;
+}
+
 void SetPortLostHandler(PortLostHandler handler)
 {
     LostHandler() = std::move(handler);

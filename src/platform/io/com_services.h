@@ -78,6 +78,10 @@ std::string ComDevice(int port);
 // Why the last OpenComConfig of this port failed, in words ("" after success).
 std::string LastOpenError(int port);
 
+// Why the port's device was lost since it was last opened ("" if it was
+// not); known at once, before the PortLostHandler runs.
+std::string LostReason(int port);
+
 // Called once when an open port fails for good (a USB adapter pulled): the
 // port has already been closed when the handler runs.
 using PortLostHandler = std::function<void(int port, const std::string& reason)>;
