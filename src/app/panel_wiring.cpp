@@ -3,6 +3,8 @@
 #include "app/panel_callbacks.h"
 #include "app/parameter_transfer.h"
 #include "app/program.h"
+#include "calibration/calibration.h"
+#include "calibration/teach_reset.h"
 #include "display/edge_editors.h"
 #include "display/run_mode.h"
 #include "display/video_curve.h"
@@ -73,6 +75,18 @@ void ConnectPanelCallbacks(Program& p)
     OnCommitted(p, m.NEDITEdgeLeft, CC_NEDITEdgeLeft);
     OnCommitted(p, m.NEDITEdgeRight, CC_NEDITEdgeRight);
     OnEntered(p, m.NEDITTolerance, CC_NEDITTolerance, ControlEvent::ValueChanged);
+
+    auto& u = p.pop();
+    OnClicked(p, u.ActivateCalibration, CC_ActivateCalibration, ControlEvent::Commit);
+    OnClicked(p, u.DiscardCalibration, CC_DiscardCalibration, ControlEvent::Commit);
+    OnClicked(p, u.CheckStep1, CC_CheckStep1, ControlEvent::ValueChanged);
+    OnClicked(p, u.CheckStep2, CC_CheckStep2, ControlEvent::ValueChanged);
+    OnClicked(p, u.ButtonAcceptObject1, CC_ButtonAcceptObject1, ControlEvent::Commit);
+    OnClicked(p, u.ButtonAcceptObject2, CC_ButtonAcceptObject2, ControlEvent::Commit);
+    OnClicked(p, u.ButtonDoFit, CC_ButtonDoFit, ControlEvent::Commit);
+    OnClicked(p, u.ButtonSaveCalValues, CC_ButtonSaveCalValues, ControlEvent::Commit);
+    OnClicked(p, m.ButtonTeach, CC_ButtonTeach, ControlEvent::Commit);
+    OnClicked(p, m.ButtonReset, CC_ButtonReset, ControlEvent::Commit);
 }
 
 }  // namespace tarnov

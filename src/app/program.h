@@ -7,6 +7,7 @@
 
 #include "app/panels.h"
 #include "app/parameter_set.h"
+#include "calibration/calibration_state.h"
 #include "display/measurement_values.h"
 #include "link/hardware/sensor_description.h"
 #include "link/link_state.h"
@@ -24,6 +25,7 @@ struct Program {
     LinkState link;
     SensorDescription sensor;
     MeasurementValues measurement;
+    CalibrationState calibration;
     VideoLine video;
     StripHistory arrayNORM{};  // never cleared: a new run continues the chart
 

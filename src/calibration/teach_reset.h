@@ -1,0 +1,16 @@
+// The teach and analog-reset buttons of PANEL.
+#pragma once
+
+#include "app/control_event.h"
+
+namespace tarnov {
+
+struct Program;
+
+// Teaches the sensor a new setpoint, then reads the parameter set back from RAM.
+int CC_ButtonTeach(Program& p, ControlEvent event);  // commit
+
+// Resets the maximum and minimum the sensor records for its analog output.
+int CC_ButtonReset(Program& p, ControlEvent event);  // commit
+
+}  // namespace tarnov
