@@ -9,6 +9,7 @@
 #include "app/parameter_set.h"
 #include "calibration/calibration_state.h"
 #include "display/measurement_values.h"
+#include "files/export_measurement_log.h"
 #include "link/hardware/sensor_description.h"
 #include "link/link_state.h"
 
@@ -28,6 +29,7 @@ struct Program {
     CalibrationState calibration;
     VideoLine video;
     StripHistory arrayNORM{};  // never cleared: a new run continues the chart
+    MeasurementLog measurementLog;  // fed by the live modes while the user records
 
     int target = RAM;   // storage target of GET and SEND
     int stop_flag = 1;  // 1 while no live mode runs, or one is asked to stop

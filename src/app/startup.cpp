@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/builtin_simulator.h"
+#include "app/export_menu.h"
 #include "app/init_vars.h"
 #include "app/panel_callbacks.h"
 #include "app/panel_wiring.h"
@@ -32,6 +33,7 @@ void StartProgram(Program& p)
     p.link.statusSink = [&p](const std::string& text) { ShowOnStatusLine(p, text); };
     FillPortRing(p.main().DropDCom, 1);
     ConnectPanelCallbacks(p);
+    InstallExportMenu(p);
     platform::SetPortLostHandler(
         [&p](int port, const std::string& /*reason*/) { ReportLostPort(p, port); });
 

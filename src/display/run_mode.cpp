@@ -28,6 +28,7 @@ void RequestMeasurement(Program& p)
 void DrawReply(Program& p)
 {
     CopyMeasurement(p.link.pp, p.measurement, p.params);
+    p.measurementLog.Record(p.measurement);
     PlotVIDEOBarGraph(p);
     PlotRAWGraphX8(p);
     p.link.graphrefresh = 0;

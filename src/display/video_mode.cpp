@@ -51,6 +51,7 @@ bool RunCycle(Program& p)
         return false;
     }
     CopyMeasurement(link.pp, p.measurement, p.params);
+    p.measurementLog.Record(p.measurement);
     ReadVideoLine(p);
     PlotVIDEOBarGraph(p);
     PlotVIDEOCurve(p, p.video.adcbuf, p.sensor.xArray8);

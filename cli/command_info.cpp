@@ -1,0 +1,67 @@
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "cli/sensor_session.h"
+#include "link/firmware_info.h"
+#include "link/frame.h"
+#include "link/sensor_text.h"
+
+namespace tarnov::cli {
+namespace {
+
+// The firmware text (command 7), or false once standard error says why.
+bool ReadFirmwareText(SensorSession& s, std::string& text)
+{
+    SensorSession::Pause();
+    const int waiting = GetVERSIONInfo(s.link, s.sensor.pcbtype);
+    if (s.link.nBytesR == kFirmwareTextSize) {
+        text = s.link.szStatus;
+        return true;
+    }
+    constexpr const char* kError = "Error reading firmware-info!";
+    if (waiting < kFirmwareTextSize)
+        s.LinkFailure(kError);  // the time-out said why
+    else
+        Fail(kSensorFailed, kError);
+    return false;
+}
+
+void PrintDescription(const SensorSession& s, const std::string& firmware)
+{
+    const SensorDescription& d = s.sensor;
+    const auto line = [&s](int i) { return s.profile.infoLines ? Cp1252ToUtf8((*s.profile.infoLines)[i]) : ""; };
+    PrintLine("ccdtype: " + std::to_string(d.ccdtype));
+    PrintLine("info line 1: " + line(0));
+    PrintLine("info line 2: " + line(1));
+    PrintLine("ccdmaxpixel: " + std::to_string(d.ccdmaxpixel));
+    PrintLine("ccdvirtpixel: " + std::to_string(d.ccdvirtpixel));
+    PrintLine("ccdsubpixel: " + std::to_string(d.ccdsubpixel));
+    PrintLine("pcbtype: " + std::to_string(d.pcbtype));
+    PrintLine("softversion: " + std::to_string(d.softversion));
+    PrintLine("firmware: " + LinkText(firmware));
+}
+
+int RunInfo(const Arguments& args)
+{
+    SensorSession s;
+    std::string firmware;
+    if (!s.Open(args.value("port")) || !ReadFirmwareText(s, firmware))
+        return kSensorFailed;
+    PrintDescription(s, firmware);
+    return kSuccess;
+}
+
+}  // namespace
+
+Command InfoCommand()
+{
+    return {"info", "print the sensor's description and firmware text", "tarnovctl info --port DEVICE",
+            "Identifies the sensor as the GUI's port set-up does (line check, hardware\n"
+            "description) and reads its firmware text. Prints one 'name: value' line\n"
+            "each: the sensor type (ccdtype), the two lines of the hardware info, the\n"
+            "pixel counts (ccdmaxpixel, ccdvirtpixel, ccdsubpixel), the board type\n"
+            "(pcbtype), the firmware number (softversion) and the firmware text.\n\n" +
+                std::string(kPortHelp),
+            Accepting({PortOption()}), RunInfo};
+}
+
+}  // namespace tarnov::cli

@@ -1,0 +1,13 @@
+// tarnovctl's exit status, for scripts.
+#pragma once
+
+namespace tarnov::cli {
+
+enum ExitStatus : int {
+    kSuccess = 0,
+    kSensorFailed = 1,  // the port could not be opened, or the sensor did not answer or answered wrongly
+    kWrongUsage = 2,
+    kFileFailed = 3,  // a file could not be read or written
+};
+
+}  // namespace tarnov::cli

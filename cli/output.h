@@ -1,0 +1,21 @@
+// What tarnovctl says: results on standard output, failures on standard
+// error, each line flushed at once (scripts read them through pipes).
+#pragma once
+
+#include <string>
+
+#include "cli/exit_status.h"
+
+namespace tarnov::cli {
+
+void PrintLine(const std::string& utf8);       // standard output
+void PrintErrorLine(const std::string& utf8);  // standard error, after "tarnovctl: "
+
+// Says why on standard error and gives status back, for `return Fail(...)`.
+int Fail(ExitStatus status, const std::string& utf8);
+
+// A text of the sensor link (Windows-1252, maybe from the sensor itself) as
+// UTF-8 that cannot act on a terminal.
+std::string LinkText(const std::string& cp1252);
+
+}  // namespace tarnov::cli

@@ -1,0 +1,68 @@
+#include "cli/sensor_session.h"
+
+#include "cli/output.h"
+#include "link/exchanges.h"
+#include "link/hardware/hardware_reply.h"
+#include "link/port_open.h"
+#include "platform/io/com_services.h"
+#include "platform/io/port_directory.h"
+#include "platform/io/timing.h"
+
+namespace tarnov::cli {
+namespace {
+
+constexpr int kPort = 1;
+constexpr const char* kHardwareError = "Error reading HARDWARE-info!";
+
+}  // namespace
+
+SensorSession::~SensorSession()
+{
+    platform::CloseCom(link.com);
+}
+
+bool SensorSession::Open(const std::string& device)
+{
+    platform::SetPortDirectory({{kPort, device, [device] { return device; }, false}});
+    link.com = kPort;
+    if (OpenLinkPort(link) != 0) {
+        const std::string reason = platform::LastOpenError(kPort);
+        Fail(kSensorFailed, LinkText(link.szStatus) + ": " + (reason.empty() ? device : reason));
+        return false;
+    }
+    if (CheckComLine(link, StartValues()) != 1) {
+        LinkFailure();
+        return false;
+    }
+    Pause();
+    if (!RequestHardwareDescription(link)) {
+        LinkFailure(kHardwareError);
+        return false;
+    }
+    const auto row = TakeHardwareReply(link.szReadBuf, sensor);
+    if (!row) {
+        Fail(kSensorFailed, kHardwareError);
+        return false;
+    }
+    profile = *row;
+    return true;
+}
+
+void SensorSession::Pause()
+{
+    constexpr double kPause = 0.1;
+    platform::Delay(kPause);
+}
+
+Packet SensorSession::StartValues() const
+{
+    return CopyVarsToPP(ParameterSet{}, sensor.softversion);
+}
+
+int SensorSession::LinkFailure(const std::string& then) const
+{
+    PrintErrorLine(LinkText(link.szStatus));
+    return then.empty() ? kSensorFailed : Fail(kSensorFailed, then);
+}
+
+}  // namespace tarnov::cli

@@ -1,0 +1,179 @@
+#include "app/export_menu.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <memory>
+
+#include "app/program.h"
+#include "files/export_graph_png.h"
+#include "files/export_strip_chart.h"
+#include "platform/ui/file_dialog.h"
+
+namespace tarnov {
+namespace {
+
+// Where the next export dialog opens: the directory of the last file
+// exported, at first the home directory.
+struct ExportPlace {
+    QString directory = QDir::homePath();
+};
+using Place = std::shared_ptr<ExportPlace>;
+
+// The file the user chose for an export ("" when cancelled).
+QString ChooseFile(Program& p, const Place& place, const QString& title, const QString& proposed)
+{
+    const QString filter = QStringLiteral("*.") + QFileInfo(proposed).suffix();
+    const platform::FileSelectRequest request{place->directory, proposed, filter, title,
+                                              platform::FileSelectButton::Ok};
+    QString path;
+    if (platform::FileSelectPopup(p.panel.get(), request, path) <= 0)
+        return {};
+    place->directory = QFileInfo(path).absolutePath();
+    return path;
+}
+
+// The status line speaks Windows-1252.
+void Report(Program& p, const QString& text)
+{
+    ShowStatus(p.link, text.toLatin1().toStdString());
+}
+
+QString Quoted(const QString& path)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
+// Every shortcut here is Ctrl+Shift+key, which no field of the panels takes for itself.
+QAction* AddAction(QMenu* menu, const char* objectName, const char* text, Qt::Key key)
+{
+    QAction* action = menu->addAction(QString::fromUtf8(text));
+    action->setObjectName(QString::fromLatin1(objectName));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | key));
+    return action;
+}
+
+void ExportStripChart(Program& p, const Place& place)
+{
+    const QString path = ChooseFile(p, place, QStringLiteral("Export strip chart as CSV"),
+                                    QStringLiteral("strip_chart.csv"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (ExportStripChartCsv(p.arrayNORM, path, error))
+        Report(p, QStringLiteral("Strip chart saved to ") + Quoted(path));
+    else
+        Report(p, QStringLiteral("Cannot save strip chart to ") + Quoted(path) + QStringLiteral(": ") + error);
+}
+
+void SavePng(Program& p, const Place& place, QCustomPlot& graph, const QWidget& sharesPlaceWith,
+             const QString& name)
+{
+    const QString path = ChooseFile(p, place, QStringLiteral("Save %1 as PNG").arg(name),
+                                    QString(name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"));
+    if (path.isEmpty())
+        return;
+    if (SaveGraphPng(graph, sharesPlaceWith, path))
+        Report(p, QStringLiteral("Picture of the %1 saved to ").arg(name) + Quoted(path));
+    else
+        Report(p, QStringLiteral("Cannot save the picture of the %1 to ").arg(name) + Quoted(path));
+}
+
+void AddPngMenu(Program& p, const Place& place, QMenu* menu)
+{
+    auto& m = p.main();
+    QMenu* png = menu->addMenu(QStringLiteral("Save graph as &PNG"));
+    struct Graph {
+        const char* objectName;
+        const char* text;
+        Qt::Key key;
+        QCustomPlot* graph;
+        QWidget* sharesPlaceWith;
+        const char* name;
+    };
+    for (const Graph& g : {Graph{"actionPngBar", "&Bar graph…", Qt::Key_B, m.GRAPHBar, m.GRAPHBar, "bar graph"},
+                           Graph{"actionPngVideo", "&Video graph…", Qt::Key_V, m.GRAPHVideo, m.STRIPRaw, "video graph"},
+                           Graph{"actionPngStrip", "&Strip chart…", Qt::Key_S, m.STRIPRaw, m.GRAPHVideo, "strip chart"}}) {
+        QAction* action = AddAction(png, g.objectName, g.text, g.key);
+        QObject::connect(action, &QAction::triggered, p.panel.get(), [&p, place, g] {
+            SavePng(p, place, *g.graph, *g.sharesPlaceWith, QString::fromLatin1(g.name));
+        });
+    }
+}
+
+QString Lines(long n)
+{
+    return n == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(n);
+}
+
+QString LogText(const MeasurementLog& log)
+{
+    if (log.recording())
+        return QStringLiteral("Recording: ") + Lines(log.lines());
+    if (!log.error().isEmpty())
+        return QStringLiteral("Recording stopped after %1: %2").arg(Lines(log.lines()), log.error());
+    return QStringLiteral("Recorded: ") + Lines(log.lines());
+}
+
+// The count beside the status line, shown from the first recording on.
+QLabel* AddLogCount(Program& p)
+{
+    auto* count = new QLabel(p.panel.get());
+    count->setObjectName(QStringLiteral("TEXTRecording"));
+    count->setAccessibleName(QStringLiteral("Measurement log"));
+    count->setFrameShape(QFrame::StyledPanel);
+    count->setFrameShadow(QFrame::Sunken);
+    count->hide();
+    p.main().layoutStatus->addWidget(count);
+    return count;
+}
+
+void AddRecording(Program& p, const Place& place, QMenu* menu)
+{
+    QAction* record = AddAction(menu, "actionRecord", "&Record measurements…", Qt::Key_R);
+    QAction* stop = AddAction(menu, "actionStopRecording", "S&top recording", Qt::Key_T);
+    stop->setEnabled(false);
+    QLabel* count = AddLogCount(p);
+
+    auto& log = p.measurementLog;
+    log.onChange = [&log, record, stop, count] {
+        record->setEnabled(!log.recording());
+        stop->setEnabled(log.recording());
+        count->setText(LogText(log));
+        count->setToolTip(QStringLiteral("Measurement replies of run mode and video mode, written to ") +
+                          Quoted(log.path()));
+        count->show();
+    };
+    QObject::connect(record, &QAction::triggered, p.panel.get(), [&p, place] {
+        const QString path = ChooseFile(p, place, QStringLiteral("Record measurements"),
+                                        QStringLiteral("measurements.csv"));
+        QString error;
+        if (!path.isEmpty() && !p.measurementLog.Start(path, error))
+            Report(p, QStringLiteral("Cannot record measurements to ") + Quoted(path) + QStringLiteral(": ") + error);
+    });
+    QObject::connect(stop, &QAction::triggered, p.panel.get(), [&log] { log.Stop(); });
+}
+
+}  // namespace
+
+void InstallExportMenu(Program& p)
+{
+    auto* bar = new QMenuBar(p.panel.get());
+    bar->setObjectName(QStringLiteral("MENUBar"));
+    QMenu* menu = bar->addMenu(QStringLiteral("E&xport"));
+    menu->setObjectName(QStringLiteral("MENUExport"));
+    const auto place = std::make_shared<ExportPlace>();
+
+    QAction* strip = AddAction(menu, "actionExportStripCsv", "Export strip chart as &CSV…", Qt::Key_E);
+    QObject::connect(strip, &QAction::triggered, p.panel.get(), [&p, place] { ExportStripChart(p, place); });
+    AddPngMenu(p, place, menu);
+    menu->addSeparator();
+    AddRecording(p, place, menu);
+
+    p.main().layoutPanel->setMenuBar(bar);
+}
+
+}  // namespace tarnov

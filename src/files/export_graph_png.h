@@ -1,0 +1,17 @@
+// A graph saved as a PNG picture, drawn by QCustomPlot itself.
+#pragma once
+
+#include <QString>
+
+class QCustomPlot;
+class QWidget;
+
+namespace tarnov {
+
+// Draws graph with its present content into path, at its size on screen.
+// The video graph and the strip chart share one place on PANEL: a graph
+// hidden there is drawn at the size of sharesPlaceWith, the one shown.
+// False when the picture cannot be written.
+bool SaveGraphPng(QCustomPlot& graph, const QWidget& sharesPlaceWith, const QString& path);
+
+}  // namespace tarnov

@@ -1,0 +1,15 @@
+// The strip chart's history (the last 100 measurements, five traces) saved
+// as a CSV file.
+#pragma once
+
+#include <QString>
+
+#include "display/measurement_values.h"
+
+namespace tarnov {
+
+// Writes the history to path, replacing the file as a whole only once it is
+// completely written. False with the reason when it cannot be written.
+bool ExportStripChartCsv(const StripHistory& history, const QString& path, QString& error);
+
+}  // namespace tarnov

@@ -1,0 +1,451 @@
+// The real tarnovctl program against the simulated sensor on a pty: what it
+// prints, the files it writes, the frames the sensor received and its exit
+// status.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/parameter_set.h"
+#include "display/measurement_values.h"
+#include "files/parameter_file.h"
+#include "link/frame.h"
+#include "platform/io/port_directory.h"
+#include "sim/sensor_model.h"
+#include "support/simulated_sensor.h"
+
+namespace tarnov::testing {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome Tarnovctl(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(TARNOVCTL_PATH), args);
+    const bool finished = process.waitForFinished(60000);
+    EXPECT_TRUE(finished) << "tarnovctl " << args.join(' ').toStdString() << " did not end";
+    if (!finished)
+        process.kill();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');)
+        fields.push_back(field);
+    return fields;
+}
+
+std::string FileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+void WriteFile(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+Packet RequestWords(const Frame& frame)
+{
+    Packet words{};
+    DecodeWords(frame, PNUM, words);
+    return words;
+}
+
+using Commands = std::vector<std::uint16_t>;
+
+// A parameter set a sensor may hold, every word within the GUI's ranges.
+Packet SetInRange()
+{
+    return Packet{700, 1, 400, 2, 0, 3, 120, 1800, 900, 30, 1, 2, 1000, 29990, 8, 3};
+}
+
+class TarnovctlTest : public ::testing::Test {
+protected:
+    QString InDir(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    static QString Device(SimulatedSensor& sensor) { return QString::fromStdString(sensor.device()); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(TarnovctlTest, InfoPrintsTheDescriptionAfterLineCheckHardwareAndFirmwareRequests)
+{
+    sim::SensorConfig config;
+    config.ccdtype = 104;
+    config.ccdmaxpixel = 1536;
+    config.ccdvirtpixel = 4096;
+    config.ccdsubpixel = 3072;
+    config.softversion = 230;
+    config.firmwareText = "FW 2.30 \xB5m \x1B[2J";  // Windows-1252 micro sign, an escape sequence
+    SimulatedSensor sensor(config);
+
+    const Outcome run = Tarnovctl({"info", "--port", Device(sensor)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
+                                  "ccdtype: 104",
+                                  "info line 1: CCD-SENSOR:1536 pixel; 63.5\u00B5m pixel-pitch;",
+                                  "info line 2: Working-Range: 97,5mm,   Resolution: 63.5\u00B5m",
+                                  "ccdmaxpixel: 1536",
+                                  "ccdvirtpixel: 4096",
+                                  "ccdsubpixel: 3072",
+                                  "pcbtype: 100",
+                                  "softversion: 230",
+                                  "firmware: FW 2.30 \u00B5m \u241B[2J",  // nothing reaches the terminal raw
+                              }));
+    EXPECT_EQ(sensor.commands(), (Commands{cmd::LineCheck, cmd::Hardware, cmd::FirmwareText}));
+    EXPECT_EQ(RequestWords(sensor.requests().at(0)), CopyVarsToPP(ParameterSet{}, 0))
+        << "the line check carries the start values";
+}
+
+TEST_F(TarnovctlTest, GetWritesTheFileAsTheGuiSavesItAfterAGet)
+{
+    struct Case {
+        const char* from;
+        std::uint16_t softversion;
+        std::uint16_t ccdtype;
+        Packet stored;    // in the place read from
+        Packet expected;  // the file's words
+        std::uint16_t command;
+    };
+    const Packet outOfRange{1001, 2, 20, 8, 2, 9, 5000, 0, 900, 0, 1, 7, 65535, 60001, 2000, 0};
+    const Packet corrected{500, 0, 50, 0, 1, 4, 1, 1, 900, 1, 1, 3, 1024, 30000, 1024, 1};
+    Packet trigModeZero = corrected;
+    trigModeZero[15] = 0;  // from 240 on word 15 is trigMode, which is never corrected
+    Packet offsetValue = SetInRange();
+    offsetValue[15] = 10;
+    Packet offsetClamped = offsetValue;
+    offsetClamped[15] = 950;  // type 102 with firmware 230 holds deltaTol in 950..1000
+    for (const Case& c : {
+             Case{"ram", 240, 1, SetInRange(), SetInRange(), cmd::GetRam},
+             Case{"eeprom", 240, 1, SetInRange(), SetInRange(), cmd::GetEeprom},
+             Case{"ram", 239, 1, outOfRange, corrected, cmd::GetRam},
+             Case{"ram", 240, 1, outOfRange, trigModeZero, cmd::GetRam},
+             Case{"eeprom", 230, 102, offsetValue, offsetClamped, cmd::GetEeprom},
+         }) {
+        SCOPED_TRACE(std::string(c.from) + ", firmware " + std::to_string(c.softversion));
+        sim::SensorConfig config;
+        config.softversion = c.softversion;
+        config.ccdtype = c.ccdtype;
+        SimulatedSensor sensor(config);
+        sensor.server().WithModel([&c](sim::SensorModel& m) {
+            if (c.command == cmd::GetRam)
+                m.setRam(c.stored);
+            else
+                m.setEeprom(c.stored);
+        });
+
+        const Outcome run = Tarnovctl({"get", "--port", Device(sensor), "--from", c.from, "--out", InDir("set.dat")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(FileText(InDir("set.dat")), WriteParameterFile(c.expected));
+        EXPECT_EQ(sensor.commands(), (Commands{cmd::LineCheck, cmd::Hardware, c.command}));
+        EXPECT_EQ(RequestWords(sensor.requests().at(2)), CopyVarsToPP(ParameterSet{}, c.softversion))
+            << "the request carries the start values";
+    }
+}
+
+TEST_F(TarnovctlTest, GetThenSendWithVerifyRoundTripsASensorsSet)
+{
+    for (const char* place : {"ram", "eeprom"}) {
+        SCOPED_TRACE(place);
+        SimulatedSensor source;
+        source.setRam(SetInRange());
+        ASSERT_EQ(Tarnovctl({"get", "--port", Device(source), "--from", "ram", "--out", InDir("backup.dat")}).status,
+                  0);
+
+        SimulatedSensor target;
+        const Outcome run =
+            Tarnovctl({"send", "--port", Device(target), "--to", place, "--verify", InDir("backup.dat")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const bool eeprom = std::string(place) == "eeprom";
+        EXPECT_EQ(eeprom ? target.eeprom() : target.ram(), SetInRange());
+        EXPECT_EQ(target.commands(), eeprom ? (Commands{cmd::LineCheck, cmd::Hardware, cmd::SendEeprom, cmd::GetEeprom})
+                                            : (Commands{cmd::LineCheck, cmd::Hardware, cmd::SendRam, cmd::GetRam}));
+        EXPECT_EQ(RequestWords(target.requests().at(3)), SetInRange()) << "the read-back carries the set sent";
+    }
+}
+
+TEST_F(TarnovctlTest, SendCorrectsTheFileAsTheGuiDoesBeforeShowingIt)
+{
+    WriteFile(InDir("hand.dat"), " 1001\n    2\n   20\n    8\n    2\n    9\n 5000\n    0\n  900\n    0\n"
+                                 "    1\n    7\n65535\n60001\n 2000\n    0\n");  // LF only, as edited by hand
+    SimulatedSensor sensor;  // firmware 240: word 15 is trigMode
+    const Outcome run = Tarnovctl({"send", "--port", Device(sensor), "--to", "ram", InDir("hand.dat")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(sensor.ram(), (Packet{500, 0, 50, 0, 1, 4, 1, 1, 900, 1, 1, 3, 1024, 30000, 1024, 0}));
+    EXPECT_EQ(sensor.commands(), (Commands{cmd::LineCheck, cmd::Hardware, cmd::SendRam}));
+}
+
+TEST_F(TarnovctlTest, SendRefusesABadFileBeforeItTalksToTheSensor)
+{
+    WriteFile(InDir("short.dat"), "  500\n    0\n");
+    WriteFile(InDir("text.dat"), std::string(100, 'x'));
+    struct Case {
+        QString file;
+        const char* says;
+    };
+    for (const Case& c : {Case{InDir("missing.dat"), "Cannot open parameter file"},
+                          Case{InDir("short.dat"), "refused: "}, Case{InDir("text.dat"), "refused: "}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        SimulatedSensor sensor;
+        const Outcome run = Tarnovctl({"send", "--port", Device(sensor), "--to", "eeprom", c.file});
+        EXPECT_EQ(run.status, 3);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.file.toStdString()), std::string::npos) << "names the file: " << run.err;
+        EXPECT_TRUE(sensor.commands().empty());
+        EXPECT_EQ(sensor.eeprom(), sim::DefaultParameterPacket({}));
+    }
+}
+
+TEST_F(TarnovctlTest, VerifyNamesEveryWordThatCameBackOther)
+{
+    WriteFile(InDir("set.dat"), WriteParameterFile(SetInRange()));
+    SimulatedSensor sensor;
+    sensor.server().SetAnswerHook([](const Frame& request, std::vector<std::uint8_t> answer) {
+        if (FrameCommand(request) == cmd::GetEeprom)
+            WriteWord(answer, 4 + 2 * 8, 901);  // tVal
+        return answer;
+    });
+    const Outcome run = Tarnovctl({"send", "--port", Device(sensor), "--to", "eeprom", "--verify", InDir("set.dat")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("word 8 (tVal): sent 900, read back 901"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("word 9"), std::string::npos) << "only the words that differ: " << run.err;
+}
+
+// What the sensor answered to the measurement requests it received: a
+// model fed the same requests answers the same (the simulator is
+// deterministic).
+std::vector<MeasurementValues> AnswersTo(const std::vector<Frame>& requests)
+{
+    sim::SensorModel model;
+    std::vector<MeasurementValues> answers;
+    for (const Frame& request : requests) {
+        const std::vector<std::uint8_t> answer = model.Answer(request);
+        if (FrameCommand(request) != cmd::Measurement)
+            continue;
+        Packet words{};
+        DecodeWords(answer, PNUM, words);
+        ParameterSet unused;
+        CopyMeasurement(words, answers.emplace_back(), unused);
+    }
+    return answers;
+}
+
+TEST_F(TarnovctlTest, MeasureWritesAHeaderAndOneLinePerReply)
+{
+    SimulatedSensor sensor;
+    const Outcome run = Tarnovctl({"measure", "--port", Device(sensor), "--count", "5", "--csv", InDir("m.csv")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("5 measurements in"), std::string::npos) << "the rate: " << run.err;
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(sensor.commands(), (Commands{cmd::LineCheck, cmd::Hardware, cmd::GetRam, 8, 8, 8, 8, 8}));
+
+    // Each request carries the set read from RAM, tVal as the last reply gave it.
+    Packet carried = sim::DefaultParameterPacket({});
+    const std::vector<MeasurementValues> replies = AnswersTo(sensor.requests());
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        EXPECT_EQ(RequestWords(sensor.requests().at(3 + i)), carried) << "request " << i;
+        carried[8] = replies[i].tVal;
+    }
+
+    const auto lines = Lines(FileText(InDir("m.csv")));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "time_s,Ledge,Redge,Mvalue,umValue,tVal,tol,edcnt,anaMax,anaMin");
+    double lastTime = 0.0;
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        const auto fields = Fields(lines[i + 1]);
+        ASSERT_EQ(fields.size(), 10u) << lines[i + 1];
+        const double time = std::stod(fields[0]);
+        EXPECT_GE(time, lastTime) << "times never go back";
+        lastTime = time;
+        const MeasurementValues& m = replies[i];
+        EXPECT_EQ(fields, (std::vector<std::string>{fields[0], std::to_string(m.Ledge), std::to_string(m.Redge),
+                                                    std::to_string(m.Mvalue), std::to_string(m.umValue),
+                                                    std::to_string(m.tVal), std::to_string(m.tol),
+                                                    std::to_string(m.edcnt), std::to_string(m.anaMax),
+                                                    std::to_string(m.anaMin)}));
+    }
+}
+
+TEST_F(TarnovctlTest, MeasureWritesToStandardOutputAHundredByDefault)
+{
+    SimulatedSensor sensor;
+    const Outcome run = Tarnovctl({"measure", "--port", Device(sensor)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_EQ(lines[0].rfind("time_s,", 0), 0u);
+    EXPECT_EQ(AnswersTo(sensor.requests()).size(), 100u);
+}
+
+template <typename Change>
+sim::Faults FaultsWith(Change change)
+{
+    sim::Faults f;
+    change(f);
+    return f;
+}
+
+TEST_F(TarnovctlTest, ASensorThatDoesNotAnswerOrAnswersWronglyEndsWithStatusOneAndTheLinksWords)
+{
+    struct Case {
+        const char* what;
+        QStringList args;
+        sim::Faults faults;
+        std::vector<std::string> says;
+    };
+    const QStringList get{"get", "--from", "ram", "--out", InDir("never.dat")};
+    const QStringList info{"info"};
+    const QStringList measure{"measure", "--count", "4"};
+    const std::vector<Case> cases{
+        {"silent line check", info, FaultsWith([](auto& f) { f.silentAfter = 0; }), {"Timeout-RS-232..."}},
+        {"wrong sync", get, FaultsWith([](auto& f) { f.wrongSync = true; }), {"read error - not sync byte 0xAA!"}},
+        {"no hardware reply", get, FaultsWith([](auto& f) { f.commands = {cmd::Hardware}; f.silentAfter = 0; }),
+         {"Timeout-RS-232...", "Error reading HARDWARE-info!"}},
+        {"wrong hardware echo", info, FaultsWith([](auto& f) { f.commands = {cmd::Hardware}; f.wrongEcho = true; }),
+         {"Error reading HARDWARE-info!"}},
+        {"no parameter set", get, FaultsWith([](auto& f) { f.commands = {cmd::GetRam}; f.silentAfter = 0; }),
+         {"Timeout-RS-232..."}},
+        {"no firmware text", info,
+         FaultsWith([](auto& f) { f.commands = {cmd::FirmwareText}; f.silentAfter = 0; }),
+         {"Timeout - reading firmware info!", "Error reading firmware-info!"}},
+        {"measurements stop", measure,
+         FaultsWith([](auto& f) { f.commands = {cmd::Measurement}; f.silentAfter = 2; }), {"Timeout RS232-Line!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedSensor sensor;
+        sensor.server().SetFaults(c.faults);
+        const Outcome run = Tarnovctl(c.args + QStringList{"--port", Device(sensor)});
+        EXPECT_EQ(run.status, 1);
+        std::size_t from = 0;
+        for (const std::string& text : c.says) {
+            from = run.err.find(text, from);
+            EXPECT_NE(from, std::string::npos) << "says, in this order, " << text << ": " << run.err;
+        }
+        EXPECT_FALSE(QFile::exists(InDir("never.dat")));
+    }
+}
+
+TEST_F(TarnovctlTest, MeasurementsBeforeTheSensorFellSilentStayWritten)
+{
+    SimulatedSensor sensor;
+    sensor.server().SetFaults(FaultsWith([](auto& f) { f.commands = {cmd::Measurement}; f.silentAfter = 2; }));
+    const Outcome run = Tarnovctl({"measure", "--port", Device(sensor), "--count", "4"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.out).size(), 3u) << "the header and two lines: " << run.out;
+}
+
+TEST_F(TarnovctlTest, NoSensorOnThePortOrNoPortAtAll)
+{
+    SilentPty nobody;
+    const Outcome silent = Tarnovctl({"info", "--port", QString::fromStdString(nobody.device())});
+    EXPECT_EQ(silent.status, 1);
+    EXPECT_NE(silent.err.find("Timeout-RS-232..."), std::string::npos) << silent.err;
+
+    const Outcome missing = Tarnovctl({"info", "--port", InDir("no-such-device")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Cannot open port"), std::string::npos) << missing.err;
+}
+
+TEST_F(TarnovctlTest, FilesThatCannotBeWrittenEndWithStatusThree)
+{
+    SimulatedSensor sensor;
+    const QString nowhere = InDir("no-such-dir/x");
+    const Outcome get = Tarnovctl({"get", "--port", Device(sensor), "--from", "ram", "--out", nowhere});
+    EXPECT_EQ(get.status, 3);
+    EXPECT_NE(get.err.find("Cannot save parameter file"), std::string::npos) << get.err;
+
+    sensor.server().ClearRequests();
+    const Outcome measure = Tarnovctl({"measure", "--port", Device(sensor), "--csv", nowhere});
+    EXPECT_EQ(measure.status, 3);
+    EXPECT_TRUE(sensor.commands().empty()) << "the file is opened before the sensor is asked";
+}
+
+TEST_F(TarnovctlTest, WrongUsageEndsWithStatusTwoAndTheUsage)
+{
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{{}, "no command given"},
+             Case{{"status"}, "unknown command 'status'"},
+             Case{{"info"}, "missing --port DEVICE"},
+             Case{{"info", "--port"}, "--port needs DEVICE"},
+             Case{{"get", "--port", "/dev/null", "--out", "x.dat"}, "missing --from ram|eeprom"},
+             Case{{"get", "--port", "/dev/null", "--from", "flash", "--out", "x"}, "must be ram|eeprom, not 'flash'"},
+             Case{{"send", "--port", "/dev/null", "--to", "ram"}, "missing FILE"},
+             Case{{"send", "--port", "/dev/null", "--to", "ram", "a", "b"}, "unexpected argument 'b'"},
+             Case{{"send", "--port=/dev/null", "--to=ram", "--verify=yes", "a"}, "--verify takes no value"},
+             Case{{"measure", "--port", "/dev/null", "--count", "0"}, "--count must be a whole number from 1 on"},
+             Case{{"measure", "--port", "/dev/null", "--count", "5x"}, "--count must be a whole number from 1 on"},
+             Case{{"measure", "--port", "/dev/null", "--port", "/dev/null"}, "--port given twice"},
+             Case{{"ports", "--port", "/dev/null"}, "unknown option --port"},
+         }) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome run = Tarnovctl(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Usage: tarnovctl"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST_F(TarnovctlTest, HelpOnEveryCommand)
+{
+    const Outcome overview = Tarnovctl({"--help"});
+    EXPECT_EQ(overview.status, 0);
+    for (const char* command : {"ports", "info", "get", "send", "measure"}) {
+        SCOPED_TRACE(command);
+        EXPECT_NE(overview.out.find(std::string("\n  ") + command + " "), std::string::npos) << overview.out;
+        const Outcome help = Tarnovctl({command, "--port", "/dev/null", "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind(std::string("Usage: tarnovctl ") + command, 0), 0u) << help.out;
+        EXPECT_TRUE(help.err.empty()) << help.err;
+    }
+}
+
+TEST_F(TarnovctlTest, PortsListsTheSerialPortsOfThisMachine)
+{
+    const Outcome run = Tarnovctl({"ports"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> devices;
+    for (const std::string& line : Lines(run.out))
+        devices.push_back(line.substr(0, line.find('\t')));
+    std::vector<std::string> expected;
+    for (const platform::PortEntry& port : platform::SystemSerialPorts(1))
+        expected.push_back(port.device());
+    EXPECT_EQ(devices, expected);
+}
+
+}  // namespace
+}  // namespace tarnov::testing
