@@ -3,10 +3,12 @@
 #include "app/hardware_info.h"
 #include "app/parameter_transfer.h"
 #include "app/program.h"
+#include "app/status_line.h"
 #include "link/exchanges.h"
 #include "link/firmware_info.h"
 #include "link/frame.h"
 #include "link/port_open.h"
+#include "platform/io/com_services.h"
 #include "platform/io/timing.h"
 
 namespace tarnov {
@@ -32,10 +34,12 @@ void IdentifySensor(Program& p)
 void InitRS232(Program& p, int port)
 {
     p.link.com = port;
-    if (OpenLinkPort(p.link) == 0 &&
-        CheckComLine(p.link, CopyVarsToPP(p.params, p.sensor.softversion)) == 1)
+    const int opened = OpenLinkPort(p.link);
+    if (opened == 0 && CheckComLine(p.link, CopyVarsToPP(p.params, p.sensor.softversion)) == 1)
         IdentifySensor(p);
     ShowStatus(p.link);
+    if (opened < 0)  // the status text stays short; the tooltip says why and what to do
+        ExplainOnStatusLine(p, OpenFailureExplanation(opened, platform::LastOpenError(port)));
 }
 
 }  // namespace tarnov

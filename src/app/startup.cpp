@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 #include "app/builtin_simulator.h"
 #include "app/export_menu.h"
 #include "app/init_vars.h"
@@ -43,7 +45,7 @@ void StartProgram(Program& p)
     p.panel->show();
 }
 
-int RunProgram(const PortChoice& ports)
+int RunProgram(const PortChoice& ports, AfterStart after)
 {
     BuiltInSimulator simulator;
     SetUpPortDirectory(ports, simulator);
@@ -51,7 +53,10 @@ int RunProgram(const PortChoice& ports)
 
     Program p;
     StartProgram(p);
-    QApplication::exec();
+    if (after == AfterStart::PrintStatusAndQuit)
+        std::printf("%s\n", qPrintable(p.main().TEXTStatus->text()));
+    else
+        QApplication::exec();
 
     platform::SetPortLostHandler(nullptr);
     platform::CloseCom(p.link.com);

@@ -11,8 +11,14 @@ struct Program;
 // shows PANEL: everything before the event loop.
 void StartProgram(Program& p);
 
-// The whole run: ports, panels, start-up, the event loop until PANEL is
-// closed, then the port closed. Returns the process's exit code.
-int RunProgram(const PortChoice& ports);
+// What the run does once start-up is over.
+enum class AfterStart {
+    RunUntilClosed,      // the event loop, until PANEL is closed
+    PrintStatusAndQuit,  // print the status line on stdout and end: a check of an installation
+};
+
+// The whole run: ports, panels, start-up, then as asked, then the port
+// closed. Returns the process's exit code.
+int RunProgram(const PortChoice& ports, AfterStart after = AfterStart::RunUntilClosed);
 
 }  // namespace tarnov

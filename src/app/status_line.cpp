@@ -1,15 +1,45 @@
 #include "app/status_line.h"
 
 #include "app/program.h"
+#include "link/port_open.h"
 #include "link/sensor_text.h"
+#include "platform/io/com_services.h"
 
 namespace tarnov {
+namespace {
+
+// QSerialPort words a refused open (EACCES) in Qt's own text, which is not
+// translated whatever the locale. A port locked by another program is a
+// different refusal ("Permission error while locking the device"): joining a
+// group would not help there.
+bool AccessRefused(int code, const std::string& reason)
+{
+    return code == platform::kErrCannotOpen && reason.find("Permission denied") != std::string::npos;
+}
+
+}  // namespace
 
 void ShowOnStatusLine(Program& p, const std::string& cp1252)
 {
     const QString text = QString::fromStdString(DisplayableText(cp1252));
     p.main().TEXTStatus->setText(text);
     p.main().TEXTStatus->setToolTip(text);
+}
+
+void ExplainOnStatusLine(Program& p, const std::string& explanation)
+{
+    p.main().TEXTStatus->setToolTip(QString::fromStdString(explanation));
+}
+
+std::string OpenFailureExplanation(int code, const std::string& reason)
+{
+    std::string text = OpenErrorMessage(code);
+    if (!reason.empty())
+        text += "\n" + reason;
+    if (AccessRefused(code, reason))
+        text += "\nSerial ports belong to the group dialout: join it (sudo adduser $USER dialout), "
+                "then log out and log in again.";
+    return text;
 }
 
 }  // namespace tarnov

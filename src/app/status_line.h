@@ -7,7 +7,17 @@ namespace tarnov {
 
 struct Program;
 
-// Shows a Windows-1252 text, control characters made visible, as plain text.
+// Shows a Windows-1252 text, control characters made visible, as plain text;
+// the tooltip repeats it.
 void ShowOnStatusLine(Program& p, const std::string& cp1252);
+
+// Replaces the tooltip of what the status line shows by a longer account
+// (UTF-8, lines apart).
+void ExplainOnStatusLine(Program& p, const std::string& explanation);
+
+// The account of a failed port open: the status text for code, the system's
+// reason (from the serial services) and, when the system refused access,
+// what the user can do about it.
+std::string OpenFailureExplanation(int code, const std::string& reason);
 
 }  // namespace tarnov

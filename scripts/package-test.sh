@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a scratch root and checks what a
+# user gets: the files in their places, dependencies derived from the
+# libraries, a valid desktop entry, and an installed program that starts
+# headless on its simulated sensor and reads it.
+#   scripts/package-test.sh             the default build (built first)
+#   scripts/package-test.sh BUILD_DIR   a build directory configured already
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fail() { echo "package-test: $*" >&2; exit 1; }
+
+build="${1:-}"
+if [ -z "$build" ]; then
+  scripts/build.sh default
+  build=build/default
+else
+  cmake --build "$build" -j "$(nproc)"
+fi
+
+rm -f "$build"/tarnov-derar_*.deb
+(cd "$build" && cpack -G DEB)
+debs=("$build"/tarnov-derar_*.deb)
+deb="${debs[0]}"
+[ -f "$deb" ] || fail "cpack made no package"
+
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+dpkg -x "$deb" "$root"
+
+for f in usr/bin/tarnov-derar usr/bin/tarnov-sensor-sim \
+         usr/share/applications/tarnov-derar.desktop \
+         usr/share/icons/hicolor/scalable/apps/tarnov-derar.svg \
+         usr/share/man/man1/tarnov-derar.1.gz usr/share/man/man1/tarnov-sensor-sim.1.gz; do
+  [ -f "$root/$f" ] || fail "$f is missing from the package"
+done
+if [ -f "$root/usr/bin/tarnovctl" ]; then
+  [ -f "$root/usr/share/man/man1/tarnovctl.1.gz" ] || fail "tarnovctl has no manual page"
+fi
+for size in 16 22 24 32 48 64 128 256; do
+  png="$root/usr/share/icons/hicolor/${size}x${size}/apps/tarnov-derar.png"
+  [[ "$(file -b "$png")" == "PNG image data, $size x $size,"* ]] || fail "no $size pixel icon"
+done
+
+depends="$(dpkg-deb -f "$deb" Depends)"
+for lib in libqt6widgets6 libqt6serialport6 libqt6svg6 libqcustomplot; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+
+desktop-file-validate "$root/usr/share/applications/tarnov-derar.desktop"
+
+# The firmware text of the built-in simulated sensor: the program opened the
+# simulator's port, checked the line and read the sensor.
+expected="TARNOV-SIM firmware 2.40 - simulated line sensor"
+status="$(QT_QPA_PLATFORM=offscreen timeout 60 "$root/usr/bin/tarnov-derar" --simulate --exit-after-start)" ||
+  fail "the installed tarnov-derar did not start and end (exit $?)"
+[ "$status" = "$expected" ] || fail "the installed tarnov-derar showed \"$status\", not \"$expected\""
+
+echo "package-test: $(basename "$deb") installs and runs; Depends: $depends"
