@@ -1,6 +1,9 @@
 #include "files/file_transfer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QSaveFile>
 
 #include "app/panel_mapping.h"
@@ -16,9 +19,22 @@ using platform::FileSelectButton;
 constexpr const char* kProposedName = "TRNVpara.dat";
 constexpr const char* kFileTypes = "*.dat";
 
+// The program's directory, as long as files can be saved there; an installed
+// program's directory (/usr/bin) is not writable, so the user's documents
+// are proposed instead.
+QString DialogDirectory(const Program& p)
+{
+    const QString programDirectory = QString::fromStdString(p.proj_dir);
+    const QFileInfo info(programDirectory);
+    if (info.isDir() && info.isWritable())
+        return programDirectory;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 int ParaFilePopup(Program& p, const char* title, FileSelectButton button)
 {
-    const platform::FileSelectRequest request{QString::fromStdString(p.proj_dir), QString::fromLatin1(kProposedName),
+    const platform::FileSelectRequest request{DialogDirectory(p), QString::fromLatin1(kProposedName),
                                               QString::fromLatin1(kFileTypes), QString::fromLatin1(title), button};
     QString path;
     const int chosen = platform::FileSelectPopup(p.panel.get(), request, path);

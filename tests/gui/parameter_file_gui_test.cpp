@@ -336,3 +336,20 @@ TEST(FileSelectPopup, SavingFixesTheExtensionAndOpensWhereItIsTold)
 
 }  // namespace
 }  // namespace tarnov::testing
+
+namespace tarnov::testing {
+namespace {
+
+TEST_F(ParameterFile, DialogsOpenInTheUsersDocumentsWhenTheProgramsDirectoryTakesNoFiles)
+{
+    auto& m = StartWithFileTarget().main();
+    p().proj_dir = InDir("not-there").toStdString();  // as /usr/bin is to a user: nowhere to save
+    const auto seen = Answer(QString(), m.BTNSend);
+    ASSERT_TRUE(seen->opened);
+    EXPECT_NE(seen->directory, QString::fromStdString(p().proj_dir));
+    EXPECT_TRUE(seen->directory.startsWith(QDir::homePath())) << seen->directory.toStdString();
+    EXPECT_TRUE(QFileInfo(seen->directory).isWritable());
+}
+
+}  // namespace
+}  // namespace tarnov::testing

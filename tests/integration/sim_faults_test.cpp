@@ -174,8 +174,9 @@ TEST_F(SimFaults, VanishingHangsUpTheProgramsPortAndRemovesTheDevice)
     server_.Vanish();
     EXPECT_TRUE(testing::ProcessEventsUntil([&] { return reports > 0; }));
     EXPECT_FALSE(IsComOpen(1));
-    EXPECT_TRUE(server_.Vanished());
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(device)));
+    // The server thread finishes its side on its own time.
+    EXPECT_TRUE(testing::ProcessEventsUntil([&] { return server_.Vanished(); }));
+    EXPECT_TRUE(testing::ProcessEventsUntil([&] { return !QFile::exists(QString::fromStdString(device)); }));
     EXPECT_LT(OpenComConfig(1, device, 19200, kParityNone, 8, 1, 4096, 4096), 0) << "the device is gone";
     SetPortLostHandler({});
     CloseCom(1);
