@@ -57,13 +57,8 @@ const char* PhaseName(Phase phase)
 // Stops a live mode after a while when the faults let it run on.
 void StopLater(Program& p, int milliseconds)
 {
-    auto* timer = new QTimer;
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, timer, [&p, timer] {
-        QTest::mousePress(p.main().BTNStop, Qt::LeftButton);
-        timer->deleteLater();
-    });
-    timer->start(milliseconds);
+    // Tied to the panel: a mode that ended sooner leaves nothing behind.
+    QTimer::singleShot(milliseconds, p.panel.get(), [&p] { QTest::mousePress(p.main().BTNStop, Qt::LeftButton); });
 }
 
 class LineFaults : public ProgramTest, public ::testing::WithParamInterface<std::tuple<int, Phase>> {

@@ -40,21 +40,6 @@ void AnswerMeasurements(SimulatedSensor& sensor, int answered)
     });
 }
 
-// Runs `action` once `condition` holds, from inside whatever loop is running.
-void WhenReady(std::function<bool()> condition, std::function<void()> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(1);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, condition, action] {
-        if (!condition())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
-}
-
 std::vector<double> Trace(const Program& p, int trace)
 {
     std::vector<double> values;

@@ -43,13 +43,7 @@ TEST_F(PortLoss, DuringRunModeEndsItAtOnce)
 {
     SimulatedSensor sensor;
     Start({sensor.device()});
-    auto* timer = new QTimer;
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, timer, [&sensor, timer] {
-        PullAdapter(sensor);
-        timer->deleteLater();
-    });
-    timer->start(200);
+    QTimer::singleShot(200, p().panel.get(), [&sensor] { PullAdapter(sensor); });
     const double wallStart = platform::Timer();
     Click(p().main().BTNRun);
     EXPECT_LT(platform::Timer() - wallStart, 0.2 + TIMEOUT) << "ends on the loss, not on a time-out";
@@ -62,13 +56,7 @@ TEST_F(PortLoss, DuringVideoModeEndsItWithoutWaitingOutEveryBlock)
 {
     SimulatedSensor sensor;
     Start({sensor.device()});
-    auto* timer = new QTimer;
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, timer, [&sensor, timer] {
-        PullAdapter(sensor);
-        timer->deleteLater();
-    });
-    timer->start(200);
+    QTimer::singleShot(200, p().panel.get(), [&sensor] { PullAdapter(sensor); });
     const double wallStart = platform::Timer();
     Click(p().main().BTNVideo);
     EXPECT_LT(platform::Timer() - wallStart, 0.2 + TIMEOUT);

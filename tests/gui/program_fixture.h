@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include "app/program.h"
@@ -20,6 +23,23 @@ namespace tarnov::testing {
 inline void Click(QAbstractButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+// Runs action once condition holds, from inside whatever loop is running
+// (a live mode's, a wait's). The timer belongs to the application, so one
+// whose condition never came is freed at the end all the same.
+inline void WhenReady(std::function<bool()> condition, std::function<void()> action)
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, condition, action] {
+        if (!condition())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
 }
 
 class ProgramTest : public ::testing::Test {
