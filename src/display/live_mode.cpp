@@ -1,11 +1,15 @@
 #include "display/live_mode.h"
 
 #include "app/program.h"
+#include "platform/ui/repaint_pacer.h"
 
 namespace tarnov {
 
 void EnterLiveMode(Program& p)
 {
+    // Every reply changes readouts and graphs; the screen shows them once a frame.
+    platform::PaceRepaints(p.panel.get());
+    platform::PaceRepaints(p.popup.get());
     p.main().BTNVideo->setEnabled(false);
     p.main().BTNRun->setEnabled(false);
 }

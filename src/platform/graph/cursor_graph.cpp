@@ -24,7 +24,7 @@ bool IsCursor(int cursor)
 
 }  // namespace
 
-CursorGraph::CursorGraph(QWidget* parent) : QCustomPlot(parent)
+CursorGraph::CursorGraph(QWidget* parent) : QueuedPlot(parent)
 {
     ApplyPlotStyle(*this);
     addLayer(kRectangleLayer, layer(QStringLiteral("main")), limBelow);
@@ -89,7 +89,7 @@ void CursorGraph::DeleteGraphPlot(bool refresh)
     curvesInUse_ = 0;
     rectanglesInUse_ = 0;
     if (refresh)
-        replot(rpImmediateRefresh);
+        replotNow();
     else
         queueReplot();
 }
@@ -207,11 +207,6 @@ QRgb CursorGraph::curveColour(int index) const
     if (index < 0 || index >= curveCount())
         return 0;
     return RgbOf(curves_[static_cast<std::size_t>(index)]->pen().color());
-}
-
-void CursorGraph::queueReplot()
-{
-    replot(rpQueuedReplot);
 }
 
 }  // namespace tarnov::platform

@@ -1,6 +1,6 @@
 // A graph with three cursors, filled rectangles, XY curves and manual axes,
 // on QCustomPlot. Redraws are queued: every change updates the data at once
-// and the screen repaints at most once per display frame.
+// and the plot is drawn when the widget is next painted.
 #pragma once
 
 #include <QColor>
@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include <qcustomplot.h>
+#include "platform/graph/queued_plot.h"
 
 namespace tarnov::platform {
 
 enum class GraphAxis { X, LeftY };
 
-class CursorGraph : public QCustomPlot {
+class CursorGraph : public QueuedPlot {
     Q_OBJECT
 public:
     explicit CursorGraph(QWidget* parent = nullptr);
@@ -58,9 +58,6 @@ public:
     int curveCount() const;
     std::vector<QPointF> curvePoints(int index) const;
     QRgb curveColour(int index) const;
-
-    // Queues one repaint (at most one per display frame).
-    void queueReplot();
 
 private:
     struct Cursor {

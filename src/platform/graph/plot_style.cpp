@@ -5,11 +5,16 @@ namespace {
 
 constexpr int kLabelPointSize = 9;
 
+// Solid grid lines: QCustomPlot's default dotted ones take the raster
+// engine's slow dashed-line path on every redraw.
+constexpr QRgb kGridColour = 0xDCDCDC;
+
 void StyleAxis(QCPAxis& axis, const QFont& font)
 {
     axis.setTickLabelFont(font);
     axis.setLabelFont(font);
     axis.grid()->setVisible(true);
+    axis.grid()->setPen(QPen(QColor::fromRgb(kGridColour), 0));  // width 0: one pixel at any scale
 }
 
 }  // namespace

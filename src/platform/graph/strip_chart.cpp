@@ -17,18 +17,20 @@ void DropOldest(std::deque<double>& history, int keep)
         history.pop_front();
 }
 
+// Live modes redraw the whole history for every reply. Clearing keeps the
+// trace's storage, so refilling it allocates nothing once the screen is full.
 void ShowHistory(QCPGraph& trace, const std::deque<double>& history)
 {
-    QVector<QCPGraphData> points;
-    points.reserve(static_cast<qsizetype>(history.size()));
+    QCPGraphDataContainer& points = *trace.data();
+    points.clear();
+    double x = 0.0;
     for (const double value : history)
-        points.append(QCPGraphData(static_cast<double>(points.size()), value));
-    trace.data()->set(points, true);
+        points.add(QCPGraphData(x++, value));
 }
 
 }  // namespace
 
-StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
+StripChart::StripChart(QWidget* parent) : QueuedPlot(parent)
 {
     ApplyPlotStyle(*this);
     for (int index = 0; index < kMaxTraces; ++index) {
@@ -62,10 +64,10 @@ void StripChart::SetTraceCount(int traces)
 
 void StripChart::SetTraceColour(int trace, QRgb colour)
 {
-    if (!IsTrace(trace))
+    if (!IsTrace(trace) || traceColour(trace) == colour)
         return;
     traces_[trace - 1]->setPen(PenOf(colour));
-    replot(rpQueuedReplot);
+    queueReplot();
 }
 
 QRgb StripChart::traceColour(int trace) const
@@ -76,7 +78,7 @@ QRgb StripChart::traceColour(int trace) const
 void StripChart::SetLeftAxisRange(double min, double max)
 {
     SetUsableRange(*yAxis, min, max);
-    replot(rpQueuedReplot);
+    queueReplot();
 }
 
 std::pair<double, double> StripChart::leftAxisRange() const
@@ -122,7 +124,7 @@ void StripChart::redraw()
         if (shown)
             ShowHistory(*traces_[index], history_[index]);
     }
-    replot(rpQueuedReplot);
+    queueReplot();
 }
 
 }  // namespace tarnov::platform

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include <qcustomplot.h>
+#include "platform/graph/queued_plot.h"
 
 namespace tarnov::platform {
 
-class StripChart : public QCustomPlot {
+class StripChart : public QueuedPlot {
     Q_OBJECT
 public:
     explicit StripChart(QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPixmap>
 
 namespace tarnov::platform {
 
@@ -20,11 +21,20 @@ public:
     void setBackground(const QColor& colour);
     QColor background() const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
+    QPixmap takeBackdrop() const;
 
     double value_ = 0.0;
     int decimals_ = 0;
+    QColor background_;  // as last set; invalid: the default
+    QPixmap backdrop_;   // what the parent shows behind the readout; null: take it anew
 };
 
 }  // namespace tarnov::platform

@@ -1,0 +1,29 @@
+// The QCustomPlot both graph widgets build on. A change only marks the
+// widget for repainting; the plot is drawn straight onto the widget when it
+// is painted, with no paint buffer in between. A live mode that changes the
+// data for every reply thus draws it at most once per repaint of the window,
+// however many replies came in between, and a repaint neither clears nor
+// copies a buffer the size of the plot.
+#pragma once
+
+#include <qcustomplot.h>
+
+namespace tarnov::platform {
+
+class QueuedPlot : public QCustomPlot {
+    Q_OBJECT
+public:
+    explicit QueuedPlot(QWidget* parent = nullptr);
+
+    // Draws the plot at the next paint of the widget; the data is already in place.
+    void queueReplot();
+
+    // Draws and repaints now.
+    void replotNow();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace tarnov::platform
