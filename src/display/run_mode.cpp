@@ -25,13 +25,19 @@ void RequestMeasurement(Program& p)
     WriteRequest(link);
 }
 
-void DrawReply(Program& p)
+// The reply leaves pp (and its target the parameter set) before the next
+// request refills pp from the parameter set.
+void TakeReply(Program& p)
 {
     CopyMeasurement(p.link.pp, p.measurement, p.params);
     p.measurementLog.Record(p.measurement);
+    p.link.graphrefresh = 0;
+}
+
+void DrawMeasurement(Program& p)
+{
     PlotVIDEOBarGraph(p);
     PlotRAWGraphX8(p);
-    p.link.graphrefresh = 0;
 }
 
 }  // namespace
@@ -56,11 +62,15 @@ void PushRUN(Program& p)
     link.graphrefresh = 0;
 
     do {
-        // The reply is drawn from pp before the next request refills it.
-        if (link.graphrefresh == 1)
-            DrawReply(p);
+        // The next request goes out first: the line carries it while the
+        // reply is drawn.
+        const bool replied = link.graphrefresh == 1;
+        if (replied)
+            TakeReply(p);
         if (link.rx_flag == 1)
             RequestMeasurement(p);
+        if (replied)
+            DrawMeasurement(p);
         link.tdiff = platform::Timer() - link.tstart;
         if (link.tdiff > TIMEOUT) {
             ShowStatus(link, NoReply(link, "Timeout RS232-Line!"));
