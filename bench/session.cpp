@@ -1,0 +1,84 @@
+#include "bench/session.h"
+
+#include <QAbstractButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/startup.h"
+#include "bench/resources.h"
+#include "platform/io/com_services.h"
+#include "platform/io/port_directory.h"
+#include "platform/io/timing.h"
+
+namespace tarnov::bench {
+namespace {
+
+void UseAsPort1(const std::string& device)
+{
+    platform::SetPortDirectory({{1, device, [device] { return device; }, true}});
+}
+
+void WaitUntilExposed(QWidget& window)
+{
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// Near the left end, where the tests click too.
+void Click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+void PressLater(QAbstractButton* button, double seconds)
+{
+    QTimer::singleShot(static_cast<int>(seconds * 1000.0), button, [button] {
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    });
+}
+
+}  // namespace
+
+Session::Session(const std::string& device)
+{
+    UseAsPort1(device);
+    const double begin = platform::Timer();
+    program_ = std::make_unique<Program>();
+    const double built = platform::Timer();
+    StartProgram(*program_);
+    const double started = platform::Timer();
+    WaitUntilExposed(*program_->panel);
+    launch_ = {built - begin, started - built, platform::Timer() - started};
+}
+
+Session::~Session()
+{
+    platform::CloseCom(program_->link.com);
+    platform::SetPortLostHandler(nullptr);
+    platform::SetPortDirectory({});
+    program_.reset();
+}
+
+Spent Session::Run(double seconds)
+{
+    return LiveFor(program_->main().BTNRun, seconds);
+}
+
+Spent Session::Video(double seconds)
+{
+    return LiveFor(program_->main().BTNVideo, seconds);
+}
+
+Spent Session::LiveFor(QAbstractButton* start, double seconds)
+{
+    if (seconds > 0.0)
+        PressLater(program_->main().BTNStop, seconds);
+    const double wall = platform::Timer();
+    const double cpu = ProcessCpuSeconds();
+    Click(start);  // returns when the mode has ended
+    return {platform::Timer() - wall, ProcessCpuSeconds() - cpu};
+}
+
+}  // namespace tarnov::bench

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the default configuration and runs the benchmarks headless: live-mode
+# rates against the line's limit, CPU, launch time and memory (tarnov-bench),
+# then 100,000 replies with the resident memory along the way (tarnov-soak).
+# Each prints a Markdown table; the figures vary with the machine and its load.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh default
+export QT_QPA_PLATFORM=offscreen
+build/default/bench/tarnov-bench "$@" 2>/dev/null
+echo
+build/default/bench/tarnov-soak 2>/dev/null
