@@ -15,8 +15,8 @@
 #include "bench/resources.h"
 #include "bench/sensor_process.h"
 #include "bench/session.h"
-#include "bench/silent_line.h"
 #include "bench/taps.h"
+#include "sim/pty_end.h"
 
 namespace tarnov::bench {
 namespace {
@@ -134,7 +134,7 @@ void InstantRunMode(Results& results)
 
 void SilentSensor(Results& results)
 {
-    SilentLine line;
+    const sim::PtyEnd line;  // nobody answers
     Session session(line.device());
     const Spent spent = session.Run(0.0);  // ends by its own time-out
     results.cpu.insert(results.cpu.begin(),

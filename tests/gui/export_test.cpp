@@ -63,32 +63,6 @@ QStringList FileLines(const QString& path)
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
-// Measurement n (from 1) answers Mvalue 100 + n; after `answered` of them the sensor falls silent.
-void AnswerMeasurements(SimulatedSensor& sensor, int answered)
-{
-    auto count = std::make_shared<std::atomic<int>>(0);
-    sensor.server().SetAnswerHook([count, answered](const Frame& request, std::vector<std::uint8_t> answer) {
-        if (FrameCommand(request) != cmd::Measurement)
-            return answer;
-        const int n = ++*count;
-        if (n > answered)
-            return std::vector<std::uint8_t>{};
-        Packet words{};
-        words[0] = 300;                                  // Ledge
-        words[1] = 500;                                  // Redge
-        words[2] = static_cast<std::uint16_t>(100 + n);  // Mvalue
-        words[3] = static_cast<std::uint16_t>(n);        // umValue, low word
-        words[4] = 1;                                    // umValue, high word
-        words[5] = 120;                                  // tVal
-        words[6] = 10;                                   // tol
-        words[7] = 2;                                    // edcnt
-        words[11] = 900;                                 // anaMax
-        words[12] = 50;                                  // anaMin
-        const Frame f = EncodeFrame(kReplySync, cmd::Measurement, words);
-        return std::vector<std::uint8_t>(f.begin(), f.end());
-    });
-}
-
 class Export : public ProgramTest {
 protected:
     void SetUp() override { Start({sensor_.device()}); }

@@ -18,28 +18,6 @@ int CountOf(const std::vector<std::uint16_t>& codes, std::uint16_t command)
     return static_cast<int>(std::count(codes.begin(), codes.end(), command));
 }
 
-// Measurement n (from 1) answers Mvalue 100 + n; after `answered` of them the sensor falls silent.
-void AnswerMeasurements(SimulatedSensor& sensor, int answered)
-{
-    auto count = std::make_shared<std::atomic<int>>(0);
-    sensor.server().SetAnswerHook([count, answered](const Frame& request, std::vector<std::uint8_t> answer) {
-        if (FrameCommand(request) != cmd::Measurement)
-            return answer;
-        const int n = ++*count;
-        if (n > answered)
-            return std::vector<std::uint8_t>{};
-        Packet words{};
-        words[0] = 300;
-        words[1] = 500;
-        words[2] = static_cast<std::uint16_t>(100 + n);
-        words[5] = 120;  // tVal
-        words[6] = 10;   // tol
-        words[7] = 2;
-        const Frame f = EncodeFrame(kReplySync, cmd::Measurement, words);
-        return std::vector<std::uint8_t>(f.begin(), f.end());
-    });
-}
-
 std::vector<double> Trace(const Program& p, int trace)
 {
     std::vector<double> values;

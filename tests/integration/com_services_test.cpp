@@ -7,11 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -20,59 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/pty_master.h"
+#include "support/simulated_sensor.h"
+
 namespace tarnov::platform {
 namespace {
 
-// The far end of a pseudo-terminal; the services open device().
-class PtyMaster {
-public:
-    PtyMaster()
-    {
-        fd_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (fd_ >= 0 && ::grantpt(fd_) == 0 && ::unlockpt(fd_) == 0)
-            device_ = ::ptsname(fd_);
-    }
-    ~PtyMaster() { close(); }
-    PtyMaster(const PtyMaster&) = delete;
-    PtyMaster& operator=(const PtyMaster&) = delete;
-
-    const std::string& device() const { return device_; }
-
-    void write(const std::string& bytes) const
-    {
-        EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-    // Up to count bytes, waiting at most the given time for them.
-    std::string read(std::size_t count, double seconds) const
-    {
-        std::string got;
-        const double deadline = Timer() + seconds;
-        while (got.size() < count) {
-            pollfd ready{fd_, POLLIN, 0};
-            const int milliseconds = static_cast<int>((deadline - Timer()) * 1000) + 1;
-            if (::poll(&ready, 1, milliseconds) <= 0)
-                break;
-            char chunk[256];
-            const ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, count - got.size()));
-            if (n <= 0)
-                break;
-            got.append(chunk, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-
-    void close()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-    std::string device_;
-};
+using tarnov::testing::ProcessCpuSeconds;
+using tarnov::testing::PtyMaster;
 
 // Bytes of every value, zero and high bytes included.
 std::string Bytes(std::size_t count, int seed = 0)
@@ -94,13 +44,6 @@ bool ProcessEventsUntil(const std::function<bool()>& done, double seconds)
 void ProcessEventsFor(double seconds)
 {
     ProcessEventsUntil([] { return false; }, seconds);
-}
-
-double CpuSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Records the receive callback's calls; onReceive is what the callback does.
@@ -467,10 +410,10 @@ TEST_F(ComServicesTest, LostDeviceClosesThePortAndIsReportedOnce)
 
         lose(sensor);
         ProcessEventsUntil([&] { return !reports.empty(); }, 2.0);
-        const double cpuBefore = CpuSeconds();
+        const double cpuBefore = ProcessCpuSeconds();
         const double wallBefore = Timer();
         ProcessEventsFor(0.5);
-        EXPECT_LT(CpuSeconds() - cpuBefore, 0.25 * (Timer() - wallBefore)) << "the lost device keeps the loop busy";
+        EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.25 * (Timer() - wallBefore)) << "the lost device keeps the loop busy";
 
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].first, 1);

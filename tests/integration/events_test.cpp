@@ -10,54 +10,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "support/pty_master.h"
+#include "support/simulated_sensor.h"
+
 namespace tarnov::platform {
 namespace {
 
-// The far end of a pseudo-terminal, where a sensor would be.
-class PtyMaster {
-public:
-    PtyMaster()
-    {
-        fd_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (fd_ >= 0 && ::grantpt(fd_) == 0 && ::unlockpt(fd_) == 0)
-            device_ = ::ptsname(fd_);
-    }
-    ~PtyMaster()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    PtyMaster(const PtyMaster&) = delete;
-    PtyMaster& operator=(const PtyMaster&) = delete;
-
-    const std::string& device() const { return device_; }
-
-    void write(const std::string& bytes) const
-    {
-        EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-private:
-    int fd_ = -1;
-    std::string device_;
-};
-
-double CpuSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using tarnov::testing::ProcessCpuSeconds;
+using tarnov::testing::PtyMaster;
 
 // Waits in passes, as the program's wait loops do; returns the passes made.
 int WaitUntil(const std::function<bool()>& done, double deadline)
@@ -165,12 +131,12 @@ TEST_F(EventsTest, WaitsOnASilentPortSleepInsteadOfSpinning)
     };
     for (const auto& [what, wait] : waits) {
         SCOPED_TRACE(what);
-        const double cpuBefore = CpuSeconds();
+        const double cpuBefore = ProcessCpuSeconds();
         const double wallBefore = Timer();
         wait();
         const double wall = Timer() - wallBefore;
         EXPECT_GE(wall, 0.99);
-        EXPECT_LT(CpuSeconds() - cpuBefore, 0.25 * wall);
+        EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.25 * wall);
     }
 }
 

@@ -2,15 +2,16 @@
 // a port directory made of given devices.
 #pragma once
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <time.h>
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/io/com_services.h"
 #include "platform/io/port_directory.h"
 #include "platform/io/timing.h"
+#include "sim/pty_end.h"
 #include "sim/pty_server.h"
 
 namespace tarnov::testing {
@@ -77,28 +79,34 @@ private:
     sim::PtyServer server_;
 };
 
+// Measurement n (from 1) answers Mvalue 100 + n; after `answered` of them the sensor falls silent.
+inline void AnswerMeasurements(SimulatedSensor& sensor, int answered)
+{
+    auto count = std::make_shared<std::atomic<int>>(0);
+    sensor.server().SetAnswerHook([count, answered](const Frame& request, std::vector<std::uint8_t> answer) {
+        if (FrameCommand(request) != cmd::Measurement)
+            return answer;
+        const int n = ++*count;
+        if (n > answered)
+            return std::vector<std::uint8_t>{};
+        Packet words{};
+        words[0] = 300;                                  // Ledge
+        words[1] = 500;                                  // Redge
+        words[2] = static_cast<std::uint16_t>(100 + n);  // Mvalue
+        words[3] = static_cast<std::uint16_t>(n);        // umValue, low word
+        words[4] = 1;                                    // umValue, high word
+        words[5] = 120;                                  // tVal
+        words[6] = 10;                                   // tol
+        words[7] = 2;                                    // edcnt
+        words[11] = 900;                                 // anaMax
+        words[12] = 50;                                  // anaMin
+        const Frame f = EncodeFrame(kReplySync, cmd::Measurement, words);
+        return std::vector<std::uint8_t>(f.begin(), f.end());
+    });
+}
+
 // A pty nobody answers on: a sensor that is not there.
-class SilentPty {
-public:
-    SilentPty()
-    {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
-            throw std::runtime_error("no pty");
-        char name[128] = {};
-        ptsname_r(master_, name, sizeof name);
-        device_ = name;
-    }
-    ~SilentPty() { ::close(master_); }
-    SilentPty(const SilentPty&) = delete;
-    SilentPty& operator=(const SilentPty&) = delete;
-
-    const std::string& device() const { return device_; }
-
-private:
-    int master_ = -1;
-    std::string device_;
-};
+using SilentPty = sim::PtyEnd;
 
 // Port numbers 1, 2, ... stand for the given devices.
 inline void UsePorts(const std::vector<std::string>& devices)
