@@ -5,9 +5,12 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <stdexcept>
+
 #include "app/startup.h"
 #include "bench/resources.h"
 #include "platform/io/com_services.h"
+#include "platform/io/events.h"
 #include "platform/io/port_directory.h"
 #include "platform/io/timing.h"
 
@@ -19,10 +22,17 @@ void UseAsPort1(const std::string& device)
     platform::SetPortDirectory({{1, device, [device] { return device; }, true}});
 }
 
+constexpr double kExposeSeconds = 10.0;
+
+// Throws when the platform never shows the window.
 void WaitUntilExposed(QWidget& window)
 {
-    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    const double deadline = platform::Timer() + kExposeSeconds;
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        if (platform::Timer() > deadline)
+            throw std::runtime_error("PANEL was never shown on the screen");
+        platform::WaitForSystemEvents(deadline);
+    }
 }
 
 // Near the left end, where the tests click too.
