@@ -1,6 +1,5 @@
 #include "platform/ui/numeric_readout.h"
 
-#include <QEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPalette>
@@ -12,9 +11,8 @@ NumericReadout::NumericReadout(QWidget* parent) : QLineEdit(parent)
     setReadOnly(true);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFocusPolicy(Qt::TabFocus);  // reachable by keyboard for screen readers, never edited
-    // The live modes change readouts with every reply. Drawn opaque, on a copy
-    // of what their parent shows behind them, they spare the parent (a group
-    // box, its frame and title) a repaint each time.
+    // The live modes change readouts with every reply. Drawn opaque, they
+    // spare the parent (a group box, its frame and title) a repaint each time.
     setAttribute(Qt::WA_OpaquePaintEvent);
     refresh();
 }
@@ -55,52 +53,12 @@ QColor NumericReadout::background() const
     return palette().color(QPalette::Base);
 }
 
+// The frame's rounded corners show what lies behind the readout: the
+// window colour of the panel or group box it sits on.
 void NumericReadout::paintEvent(QPaintEvent* event)
 {
-    if (backdrop_.isNull())
-        backdrop_ = takeBackdrop();
-    QPainter(this).drawPixmap(0, 0, backdrop_);
+    QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
     QLineEdit::paintEvent(event);
-}
-
-void NumericReadout::resizeEvent(QResizeEvent* event)
-{
-    backdrop_ = QPixmap();
-    QLineEdit::resizeEvent(event);
-}
-
-void NumericReadout::moveEvent(QMoveEvent* event)
-{
-    backdrop_ = QPixmap();
-    QLineEdit::moveEvent(event);
-}
-
-// What lies behind the readout looks different after these.
-void NumericReadout::changeEvent(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::EnabledChange:
-    case QEvent::ParentChange:
-        backdrop_ = QPixmap();
-        break;
-    default:
-        break;
-    }
-    QLineEdit::changeEvent(event);
-}
-
-// The parent alone (not its children) as it paints the readout's place.
-QPixmap NumericReadout::takeBackdrop() const
-{
-    const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap(size() * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(palette().color(QPalette::Window));
-    if (QWidget* parent = parentWidget())
-        parent->render(&pixmap, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
-    return pixmap;
 }
 
 void NumericReadout::refresh()

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QPixmap>
 
 namespace tarnov::platform {
 
@@ -23,18 +22,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
-    QPixmap takeBackdrop() const;
 
     double value_ = 0.0;
     int decimals_ = 0;
     QColor background_;  // as last set; invalid: the default
-    QPixmap backdrop_;   // what the parent shows behind the readout; null: take it anew
 };
 
 }  // namespace tarnov::platform
