@@ -163,17 +163,6 @@ std::string Ticked(Program& p)
     return std::string{p.pop().CheckStep1->isChecked() ? '1' : '0', p.pop().CheckStep2->isChecked() ? '1' : '0'};
 }
 
-// Every text shown on the status line from now on.
-std::shared_ptr<std::vector<std::string>> RecordStatus(Program& p)
-{
-    auto shown = std::make_shared<std::vector<std::string>>();
-    p.link.statusSink = [shown, show = p.link.statusSink](const std::string& text) {
-        shown->push_back(text);
-        show(text);
-    };
-    return shown;
-}
-
 struct WorkflowCase {
     const char* name;
     std::uint16_t ccdtype;

@@ -27,17 +27,6 @@
 namespace tarnov::testing {
 namespace {
 
-// Runs act on the next file dialog once it is open (it runs its own event loop).
-void WhenFileDialogOpens(const std::function<void(QFileDialog&)>& act, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
-            act(*dialog);
-        else if (triesLeft > 0)
-            WhenFileDialogOpens(act, triesLeft - 1);
-    });
-}
-
 // Chooses path in the next file dialog as the user types it, or cancels it
 // when path is empty; gives back the dialog's title ("" if none opened).
 std::shared_ptr<QString> AnswerFileDialog(const QString& path)

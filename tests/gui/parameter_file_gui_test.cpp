@@ -31,18 +31,6 @@ struct SeenDialog {
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
 };
 
-// Runs act on the next file dialog once it is open (the dialog runs its own
-// event loop, so this polls from a timer).
-void WhenFileDialogOpens(const std::function<void(QFileDialog&)>& act, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
-            act(*dialog);
-        else if (triesLeft > 0)
-            WhenFileDialogOpens(act, triesLeft - 1);
-    });
-}
-
 // As the user does: the name (or a whole path) typed into the name field.
 // selectFile() would not do, as it leaves a field that has the focus alone.
 void TypeFileName(QFileDialog& dialog, const QString& path)

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QTimer>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "app/startup.h"
@@ -23,6 +27,29 @@ namespace tarnov::testing {
 inline void Click(QAbstractButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+// Every text shown on the status line from now on.
+inline std::shared_ptr<std::vector<std::string>> RecordStatus(Program& p)
+{
+    auto shown = std::make_shared<std::vector<std::string>>();
+    p.link.statusSink = [shown, show = p.link.statusSink](const std::string& text) {
+        shown->push_back(text);
+        show(text);
+    };
+    return shown;
+}
+
+// Runs act on the next file dialog once it is open (the dialog runs its own
+// event loop, so this polls from a timer).
+inline void WhenFileDialogOpens(const std::function<void(QFileDialog&)>& act, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            act(*dialog);
+        else if (triesLeft > 0)
+            WhenFileDialogOpens(act, triesLeft - 1);
+    });
 }
 
 // Runs action once condition holds, from inside whatever loop is running

@@ -16,17 +16,6 @@ namespace {
 
 using TeachReset = ProgramTest;
 
-// Every text shown on the status line from now on.
-std::shared_ptr<std::vector<std::string>> RecordStatus(Program& p)
-{
-    auto shown = std::make_shared<std::vector<std::string>>();
-    p.link.statusSink = [shown, show = p.link.statusSink](const std::string& text) {
-        shown->push_back(text);
-        show(text);
-    };
-    return shown;
-}
-
 void Silence(SimulatedSensor& sensor, std::uint16_t command)
 {
     sensor.server().SetAnswerHook([command](const Frame& request, std::vector<std::uint8_t> answer) {
