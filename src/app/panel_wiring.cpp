@@ -6,6 +6,7 @@
 #include "calibration/calibration.h"
 #include "calibration/teach_reset.h"
 #include "display/edge_editors.h"
+#include "display/graph_freeze.h"
 #include "display/run_mode.h"
 #include "display/video_curve.h"
 #include "display/video_mode.h"
@@ -72,6 +73,7 @@ void ConnectPanelCallbacks(Program& p)
     OnClicked(p, m.BTNRun, CC_BTNRun, ControlEvent::Commit);
     OnClicked(p, m.BTNVideo, CC_BTNVideo, ControlEvent::Commit);
     OnPressed(p, m.BTNStop, CC_BTNStop);
+    OnClicked(p, m.BTNFreeze, CC_BTNFreeze, ControlEvent::ValueChanged);
     OnCommitted(p, m.NEDITEdgeLeft, CC_NEDITEdgeLeft);
     OnCommitted(p, m.NEDITEdgeRight, CC_NEDITEdgeRight);
     OnEntered(p, m.NEDITTolerance, CC_NEDITTolerance, ControlEvent::ValueChanged);

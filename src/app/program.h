@@ -8,6 +8,7 @@
 #include "app/panels.h"
 #include "app/parameter_set.h"
 #include "calibration/calibration_state.h"
+#include "display/graph_freeze.h"
 #include "display/measurement_values.h"
 #include "files/export_measurement_log.h"
 #include "link/hardware/sensor_description.h"
@@ -30,6 +31,7 @@ struct Program {
     VideoLine video;
     StripHistory arrayNORM{};  // never cleared: a new run continues the chart
     MeasurementLog measurementLog;  // fed by the live modes while the user records
+    GraphFreeze graphFreeze;        // the user holds the live graphs still
 
     int target = RAM;   // storage target of GET and SEND
     int stop_flag = 1;  // 1 while no live mode runs, or one is asked to stop

@@ -12,6 +12,7 @@
 #include "app/port_setup.h"
 #include "app/program.h"
 #include "app/status_line.h"
+#include "display/graph_tools.h"
 #include "platform/io/com_services.h"
 
 namespace tarnov {
@@ -36,6 +37,7 @@ void StartProgram(Program& p)
     FillPortRing(p.main().DropDCom, 1);
     ConnectPanelCallbacks(p);
     InstallExportMenu(p);
+    InstallGraphTools(p);
     platform::SetPortLostHandler(
         [&p](int port, const std::string& /*reason*/) { ReportLostPort(p, port); });
 

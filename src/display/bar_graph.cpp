@@ -1,6 +1,7 @@
 #include "display/bar_graph.h"
 
 #include "app/program.h"
+#include "display/graph_freeze.h"
 #include "display/bar_graph_layout.h"
 #include "display/colours.h"
 
@@ -39,13 +40,9 @@ void ShowReadouts(Program& p, bool inTolerance)
         p.pop().NUMObject2Readout->setValue(v.Mvalue);
 }
 
-}  // namespace
-
-void PlotVIDEOBarGraph(Program& p)
+// The live marks of one measurement: cursors, red bars and bands.
+void DrawLiveMarks(Program& p, const BarGraphLayout& layout)
 {
-    const BarGraphLayout layout = LayOutBarGraph(p.measurement, p.params.eMode, p.sensor);
-    ShowReadouts(p, layout.inTolerance);
-
     auto& graph = *p.main().GRAPHBar;
     graph.SetAxisScalingMode(platform::GraphAxis::X, 1, p.sensor.ccdsubpixel);
     graph.SetGraphCursor(2, p.params.eBeg, kMarkHeight);
@@ -56,6 +53,26 @@ void PlotVIDEOBarGraph(Program& p)
         graph.PlotRectangle(bar.from, kRedBarBottom, bar.to, 1.0, colours::kRed, colours::kRed);
     for (const Span& band : layout.bands)
         graph.PlotRectangle(band.from, 0.0, band.to, kLiveBandTop, colours::kGreen, colours::kGreen);
+}
+
+BarGraphLayout LayOut(const Program& p)
+{
+    return LayOutBarGraph(p.measurement, p.params.eMode, p.sensor);
+}
+
+}  // namespace
+
+void PlotVIDEOBarGraph(Program& p)
+{
+    const BarGraphLayout layout = LayOut(p);
+    ShowReadouts(p, layout.inTolerance);
+    if (!p.graphFreeze.HoldsBack(LiveGraph::BarGraph))
+        DrawLiveMarks(p, layout);
+}
+
+void DrawLiveBarGraph(Program& p)
+{
+    DrawLiveMarks(p, LayOut(p));
 }
 
 void DrawStartMarks(platform::CursorGraph& graph, const ParameterSet& v)

@@ -5,8 +5,12 @@ namespace tarnov {
 
 struct Program;
 
-// Adds the last measurement to the history and redraws the chart, over the
-// full range or, with SWITCHZoom on, around the target.
+// Adds the last measurement to the history and, unless the graphs are
+// frozen, redraws the chart, over the full range or, with SWITCHZoom on,
+// around the target.
 void PlotRAWGraphX8(Program& p);
+
+// Draws the history as it stands, frozen or not.
+void DrawStripChart(Program& p);
 
 }  // namespace tarnov

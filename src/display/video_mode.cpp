@@ -3,6 +3,7 @@
 #include "app/parameter_transfer.h"
 #include "app/program.h"
 #include "display/bar_graph.h"
+#include "display/graph_freeze.h"
 #include "display/live_mode.h"
 #include "display/video_curve.h"
 #include "link/data_blocks.h"
@@ -54,7 +55,8 @@ bool RunCycle(Program& p)
     p.measurementLog.Record(p.measurement);
     ReadVideoLine(p);
     PlotVIDEOBarGraph(p);
-    PlotVIDEOCurve(p, p.video.adcbuf, p.sensor.xArray8);
+    if (!p.graphFreeze.HoldsBack(LiveGraph::VideoCurve))
+        PlotVIDEOCurve(p, p.video.adcbuf, p.sensor.xArray8);
     return true;
 }
 

@@ -70,13 +70,22 @@ QCPAxis& CursorGraph::axisOf(GraphAxis axis) const
 
 void CursorGraph::SetAxisScalingMode(GraphAxis axis, double min, double max)
 {
-    SetUsableRange(axisOf(axis), min, max);
+    // Kept before the axis changes: whoever follows the axis sees the new scale.
+    const QCPRange range = UsableRange(min, max);
+    scaled_[axis == GraphAxis::X ? 0 : 1] = range;
+    axisOf(axis).setRange(range);
     queueReplot();
 }
 
 std::pair<double, double> CursorGraph::axisRange(GraphAxis axis) const
 {
     const QCPRange range = axisOf(axis).range();
+    return {range.lower, range.upper};
+}
+
+std::pair<double, double> CursorGraph::scaledRange(GraphAxis axis) const
+{
+    const QCPRange& range = scaled_[axis == GraphAxis::X ? 0 : 1];
     return {range.lower, range.upper};
 }
 
@@ -207,6 +216,22 @@ QRgb CursorGraph::curveColour(int index) const
     if (index < 0 || index >= curveCount())
         return 0;
     return RgbOf(curves_[static_cast<std::size_t>(index)]->pen().color());
+}
+
+std::optional<QPointF> CursorGraph::nearestCurvePoint(int index, double x) const
+{
+    if (index < 0 || index >= curveCount())
+        return std::nullopt;
+    const QCPGraphDataContainer& data = *curves_[static_cast<std::size_t>(index)]->data();
+    if (data.isEmpty())
+        return std::nullopt;
+    // The first point at or right of x, or the one left of it if that lies nearer.
+    auto nearest = data.findBegin(x, false);
+    if (nearest == data.constEnd())
+        --nearest;
+    if (nearest != data.constBegin() && x - (nearest - 1)->key < nearest->key - x)
+        --nearest;
+    return QPointF(nearest->key, nearest->value);
 }
 
 }  // namespace tarnov::platform

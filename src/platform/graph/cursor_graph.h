@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -30,7 +31,10 @@ public:
     // Manual scaling from min to max. An empty or inverted range is widened
     // to a usable one rather than collapsing the axis.
     void SetAxisScalingMode(GraphAxis axis, double min, double max);
+    // The range shown now; the x axis may be zoomed into the scaled range.
     std::pair<double, double> axisRange(GraphAxis axis) const;
+    // The range last set by SetAxisScalingMode, whatever zoom shows.
+    std::pair<double, double> scaledRange(GraphAxis axis) const;
 
     // Removes every curve and rectangle; refresh repaints at once instead of queueing.
     void DeleteGraphPlot(bool refresh);
@@ -58,6 +62,8 @@ public:
     int curveCount() const;
     std::vector<QPointF> curvePoints(int index) const;
     QRgb curveColour(int index) const;
+    // The point of a curve whose x lies nearest to x; none for no such curve or an empty one.
+    std::optional<QPointF> nearestCurvePoint(int index, double x) const;
 
 private:
     struct Cursor {
@@ -78,6 +84,7 @@ private:
     std::vector<QCPGraph*> curves_;
     std::size_t curvesInUse_ = 0;
     std::array<Cursor, kCursorCount> cursors_{};
+    std::array<QCPRange, 2> scaled_{QCPRange(0.0, 1.0), QCPRange(0.0, 1.0)};  // x, left y
 };
 
 }  // namespace tarnov::platform

@@ -31,11 +31,14 @@ void ApplyPlotStyle(QCustomPlot& plot)
     StyleAxis(*plot.yAxis, font);
 }
 
+QCPRange UsableRange(double min, double max)
+{
+    return QCPRange(min, max > min ? max : min + 1.0);
+}
+
 void SetUsableRange(QCPAxis& axis, double min, double max)
 {
-    if (!(max > min))
-        max = min + 1.0;
-    axis.setRange(min, max);
+    axis.setRange(UsableRange(min, max));
 }
 
 QPen PenOf(QRgb colour)

@@ -13,6 +13,7 @@ void ApplyPlotStyle(QCustomPlot& plot);
 
 // Sets a manual range; an empty or inverted one (max <= min, as from a
 // sensor that reports no range) becomes min..min + 1 so the axis stays usable.
+QCPRange UsableRange(double min, double max);
 void SetUsableRange(QCPAxis& axis, double min, double max);
 
 // Colours travel as 0x00RRGGBB.

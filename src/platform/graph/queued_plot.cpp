@@ -23,6 +23,7 @@ void QueuedPlot::replotNow()
 
 void QueuedPlot::paintEvent(QPaintEvent* /*event*/)
 {
+    emit aboutToDraw();
     QCPPainter painter(this);
     painter.fillRect(rect(), mBackgroundBrush);
     draw(&painter);  // lays out axes and labels, then draws every layer in order

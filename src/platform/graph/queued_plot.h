@@ -21,6 +21,11 @@ public:
     // Draws and repaints now.
     void replotNow();
 
+signals:
+    // Each paint, before the plot is drawn: the last moment to bring
+    // overlays in line with the data.
+    void aboutToDraw();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
