@@ -1,9 +1,9 @@
 #include "display/bar_graph.h"
 
 #include "app/program.h"
-#include "display/graph_freeze.h"
 #include "display/bar_graph_layout.h"
 #include "display/colours.h"
+#include "display/graph_freeze.h"
 
 namespace tarnov {
 namespace {
