@@ -24,7 +24,7 @@ void ReportLostPort(Program& p, int port)
     if (port != p.link.com)
         return;  // a port no longer in use
     p.stop_flag = 1;
-    SetStatus(p.link, LostPortText(p.link));
+    ShowPortLost(p.link);
 }
 
 }  // namespace
