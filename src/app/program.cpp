@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/link_indicator.h"
+
 namespace tarnov {
 
 Program::Program() : panel(std::make_unique<MainPanel>()), popup(std::make_unique<PopupPanel>()) {}

@@ -16,6 +16,8 @@
 
 namespace tarnov {
 
+class LinkIndicator;
+
 struct Program {
     Program();
     ~Program();
@@ -40,6 +42,8 @@ struct Program {
 
     std::string szSoftName;     // title line of the header
     std::string szSoftVersion;  // version line of the header
+
+    std::unique_ptr<LinkIndicator> linkIndicator;  // the lamp LEDLink; none before start-up
 
     Ui::MainPanel& main() { return panel->ui; }
     Ui::PopupPanel& pop() { return popup->ui; }

@@ -7,6 +7,7 @@
 #include "app/builtin_simulator.h"
 #include "app/export_menu.h"
 #include "app/init_vars.h"
+#include "app/link_indicator.h"
 #include "app/panel_callbacks.h"
 #include "app/panel_wiring.h"
 #include "app/port_setup.h"
@@ -25,7 +26,7 @@ void ReportLostPort(Program& p, int port)
     if (port != p.link.com)
         return;  // a port no longer in use
     p.stop_flag = 1;
-    SetStatus(p.link, LostPortText(p.link));
+    ShowPortLost(p.link);
 }
 
 }  // namespace
@@ -42,6 +43,7 @@ void StartProgram(Program& p)
         [&p](int port, const std::string& /*reason*/) { ReportLostPort(p, port); });
 
     InitVars(p);
+    InstallLinkIndicator(p);  // before the port set-up: its exchanges count
     InitRS232(p, p.link.com);
     InitGUI(p);
     p.panel->show();

@@ -73,7 +73,7 @@ void PushRUN(Program& p)
             DrawMeasurement(p);
         link.tdiff = platform::Timer() - link.tstart;
         if (link.tdiff > TIMEOUT) {
-            ShowStatus(link, NoReply(link, "Timeout RS232-Line!"));
+            ShowStatus(link, GiveUp(link, "Timeout RS232-Line!"));
             p.stop_flag = 1;
             break;
         }

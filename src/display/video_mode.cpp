@@ -47,7 +47,7 @@ bool RunCycle(Program& p)
     FillTxBuf(link, cmd::Measurement, link.pp);
     WriteRequest(link);
     if (!WaitForReply(link)) {
-        ShowStatus(link, NoReply(link, "Timeout RS232-Line!"));
+        ShowStatus(link, GiveUp(link, "Timeout RS232-Line!"));
         p.stop_flag = 1;
         return false;
     }

@@ -49,6 +49,12 @@ void ReadBlock(LinkState& link, const BlockRead& block, VideoSamples& adcbuf)
         }
     }
 
+    // The outcome as the status line will tell it; a block too long is an answer all the same.
+    if (waiting >= bytes)
+        ReportActivity(link, LinkEvent::Answered);
+    else
+        ReportNoReply(link, link.szStatus);
+
     link.nBytesR = platform::ComRd(link.com, reinterpret_cast<char*>(link.szReadBuf.data()),
                                    std::min(waiting, kBufferSize));
     if (link.nBytesR == bytes)

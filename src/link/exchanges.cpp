@@ -30,7 +30,7 @@ int CheckComLine(LinkState& link, const Packet& request)
             link.szStatus = "read error - not sync byte 0xAA!";
         }
     } else {
-        link.szStatus = NoReply(link, kTimeoutText);
+        link.szStatus = GiveUp(link, kTimeoutText);
     }
     ShowStatus(link);
     return result;
@@ -52,7 +52,7 @@ bool RequestParameterSet(LinkState& link, int target, const Packet& request)
         ShowStatus(link, "Waiting for parameter-frame ...");
 
     if (!WaitForReply(link)) {
-        link.szStatus = NoReply(link, kTimeoutText);
+        link.szStatus = GiveUp(link, kTimeoutText);
         return false;
     }
     GetRxBuf(link, PNUM);
@@ -79,7 +79,7 @@ bool RequestHardwareDescription(LinkState& link)
     WriteRequest(link);
     if (WaitForReply(link))
         return true;
-    link.szStatus = NoReply(link, kTimeoutText);
+    link.szStatus = GiveUp(link, kTimeoutText);
     return false;
 }
 

@@ -25,7 +25,9 @@ int GetVERSIONInfo(LinkState& link, std::uint16_t pcbtype)
     int waiting = platform::WaitForInQLen(link.com, kFirmwareTextSize, link.tstart + TIMEOUT);
     link.tdiff = platform::Timer() - link.tstart;
     if (waiting < kFirmwareTextSize)
-        link.szStatus = NoReply(link, "Timeout - reading firmware info!");
+        link.szStatus = GiveUp(link, "Timeout - reading firmware info!");
+    else
+        ReportActivity(link, LinkEvent::Answered);
     waiting = std::max(waiting, 0);
 
     const int toRead = std::min(waiting, kBufferSize);

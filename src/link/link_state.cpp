@@ -36,4 +36,28 @@ std::string NoReply(const LinkState& link, const std::string& timeoutText)
     return lost.empty() ? timeoutText : lost;
 }
 
+void ReportActivity(LinkState& link, LinkEvent event, const std::string& text)
+{
+    if (link.activitySink)
+        link.activitySink(event, text);
+}
+
+void ReportNoReply(LinkState& link, const std::string& shown)
+{
+    ReportActivity(link, platform::IsComOpen(link.com) ? LinkEvent::TimedOut : LinkEvent::PortFailed, shown);
+}
+
+std::string GiveUp(LinkState& link, const std::string& timeoutText)
+{
+    std::string text = NoReply(link, timeoutText);
+    ReportNoReply(link, text);
+    return text;
+}
+
+void ShowPortLost(LinkState& link)
+{
+    SetStatus(link, LostPortText(link));
+    ReportActivity(link, LinkEvent::PortFailed, link.szStatus);
+}
+
 }  // namespace tarnov

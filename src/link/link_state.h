@@ -18,6 +18,14 @@ inline constexpr int eventMask = 0x8006;      // receive count, event character,
 inline constexpr int kNotifyCount = 2 * PNUM + 4;
 inline constexpr int kBufferSize = 1024;
 
+// What happens on the link, for whoever follows its state (the link lamp).
+enum class LinkEvent {
+    PortOpened,  // the port in use was opened
+    Answered,    // a reply came
+    TimedOut,    // a wait gave up while the port was open
+    PortFailed,  // the port could not be opened, was lost, or a wait found it closed
+};
+
 struct LinkState {
     int com = 1;  // serial port in use
     int sync = 0x55;
@@ -36,6 +44,11 @@ struct LinkState {
     // Shows a text on the status line; the GUI shows it on the panel, the
     // command-line tool may print it. Unset: texts are only kept in szStatus.
     std::function<void(const std::string&)> statusSink;
+
+    // Told of every event on the link, with the text shown for a time-out or
+    // a port error ("" otherwise). Unset: nobody is told. It must not use
+    // the link: it runs inside the exchanges.
+    std::function<void(LinkEvent, const std::string&)> activitySink;
 };
 
 // Shows text on the status line (szStatus is left alone).
@@ -54,5 +67,19 @@ std::string LostPortText(const LinkState& link);
 // What to say when a reply did not come: timeoutText, or why the port was
 // lost when it was.
 std::string NoReply(const LinkState& link, const std::string& timeoutText);
+
+// Tells activitySink of event; text as for activitySink.
+void ReportActivity(LinkState& link, LinkEvent event, const std::string& text = {});
+
+// A wait gave up without its reply, and shown is what the caller shows for
+// it: a port error when the port is closed (lost, or never opened), a
+// time-out otherwise.
+void ReportNoReply(LinkState& link, const std::string& shown);
+
+// A wait gave up: reports it and returns NoReply's text.
+std::string GiveUp(LinkState& link, const std::string& timeoutText);
+
+// The port in use was lost: shows why and reports the port error.
+void ShowPortLost(LinkState& link);
 
 }  // namespace tarnov

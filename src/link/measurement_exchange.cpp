@@ -14,7 +14,7 @@ bool RequestOneMeasurement(LinkState& link, const Packet& request)
     WriteRequest(link);
     if (WaitForReply(link))
         return true;
-    link.szStatus = NoReply(link, "Timeout RS232-Line!");  // the live modes' words for a missing measurement
+    link.szStatus = GiveUp(link, "Timeout RS232-Line!");  // the live modes' words for a missing measurement
     return false;
 }
 

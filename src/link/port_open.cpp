@@ -31,6 +31,7 @@ int OpenLinkPort(LinkState& link)
         io::OpenComConfig(link.com, "", kBaud, io::kParityNone, 8, 1, kQueueSize, kQueueSize);
     if (result < 0) {
         link.szStatus = OpenErrorMessage(result);
+        ReportActivity(link, LinkEvent::PortFailed, link.szStatus);
         return result;
     }
     io::SetComTime(link.com, kReadWriteLimit);
@@ -38,6 +39,7 @@ int OpenLinkPort(LinkState& link)
     io::FlushOutQ(link.com);
     io::SetCTSMode(link.com, 0);
     InstallReceiveCallback(link);
+    ReportActivity(link, LinkEvent::PortOpened);
     return 0;
 }
 

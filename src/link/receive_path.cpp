@@ -37,6 +37,7 @@ void RX_Receive_Function(int /*port*/, int events, void* data)
     link.rx_flag = 1;
     link.graphrefresh = 1;
     platform::FlushInQ(link.com);
+    ReportActivity(link, LinkEvent::Answered);
 }
 
 void InstallReceiveCallback(LinkState& link)

@@ -18,8 +18,8 @@ int WriteRequest(LinkState& link);
 void GetRxBuf(LinkState& link, int count);
 
 // The receive callback: data is the LinkState. On the receive-count event it
-// reads 36 bytes, decodes them into pp, raises rx_flag and graphrefresh and
-// discards whatever else waits.
+// reads 36 bytes, decodes them into pp, raises rx_flag and graphrefresh,
+// discards whatever else waits and reports the answer.
 void RX_Receive_Function(int port, int events, void* data);
 
 void InstallReceiveCallback(LinkState& link);

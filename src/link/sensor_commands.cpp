@@ -23,7 +23,7 @@ bool Wait(LinkState& link, double limit)
 {
     if (WaitForReply(link, limit))
         return true;
-    SetStatus(link, NoReply(link, kTimeoutText));
+    SetStatus(link, GiveUp(link, kTimeoutText));
     return false;
 }
 

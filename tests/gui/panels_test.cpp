@@ -19,7 +19,7 @@ TEST_F(Panels, EveryControlIsThereNamedLabelledAndExplained)
     Program program;
     const std::vector<std::pair<QWidget*, std::vector<const char*>>> panels{
         {program.panel.get(),
-         {"DropDCom", "TOGGBTN_ParaII", "TEXTStatus", "DECOHeader", "PICLogo", "NUMPower", "NUMVideoThreshold",
+         {"DropDCom", "LEDLink", "TOGGBTN_ParaII", "TEXTStatus", "DECOHeader", "PICLogo", "NUMPower", "NUMVideoThreshold",
           "NUMTargetValue", "NEDITTolerance", "NUMDeltaTol", "NUMAverage", "NEDITEdgeLeft", "NEDITEdgeRight",
           "RINGRs232Mode", "RINGAnaMode", "RINGPolarity", "RINGEvalMode", "DROPHardwareMode", "RINGTrigMode",
           "SWITCHOpMode", "RBTRam", "RBTEeprom", "RBTFile", "BTNGet", "BTNSend", "BTNRun", "BTNStop", "BTNVideo",

@@ -1,0 +1,109 @@
+#include "app/link_indicator.h"
+
+#include <QColor>
+
+#include "app/program.h"
+#include "link/sensor_text.h"
+#include "platform/ui/status_lamp.h"
+
+namespace tarnov {
+namespace {
+
+struct Look {
+    QColor colour;  // invalid: off
+    const char* word;
+};
+
+Look LookOf(LinkIndicator::State state)
+{
+    using State = LinkIndicator::State;
+    const QColor red(0xd9, 0x30, 0x25);
+    switch (state) {
+    case State::Off: return {QColor(), "No port"};
+    case State::Answering: return {QColor(0x2e, 0xb8, 0x4c), "Answering"};
+    case State::Idle: return {QColor(0xf2, 0xc0, 0x1e), "Idle"};
+    case State::NoAnswer: return {red, "No answer"};
+    case State::PortError: return {red, "Port error"};
+    }
+    return {};
+}
+
+}  // namespace
+
+LinkIndicator::LinkIndicator(platform::StatusLamp* lamp) : lamp_(lamp)
+{
+    idle_.setSingleShot(true);
+    idle_.setInterval(kLinkIdleTime);
+    QObject::connect(&idle_, &QTimer::timeout, lamp_, [this] { Show(State::Idle); });
+    Show(State::Off);
+}
+
+void LinkIndicator::Take(LinkEvent event, const std::string& text)
+{
+    switch (event) {
+    case LinkEvent::PortOpened:
+        timeouts_ = 0;
+        lastError_.clear();
+        idle_.stop();
+        Show(State::Idle);
+        break;
+    case LinkEvent::Answered:
+        idle_.start();  // run mode answers some 26 times a second: a restart is all it costs
+        if (state_ != State::Answering)
+            Show(State::Answering);
+        break;
+    case LinkEvent::TimedOut:
+        ++timeouts_;
+        lastError_ = text;
+        idle_.stop();
+        Show(State::NoAnswer);
+        break;
+    case LinkEvent::PortFailed:
+        lastError_ = text;
+        idle_.stop();
+        Show(State::PortError);
+        break;
+    }
+}
+
+void LinkIndicator::SetIdleTime(std::chrono::milliseconds idle)
+{
+    idle_.setInterval(idle);
+}
+
+void LinkIndicator::Show(State state)
+{
+    state_ = state;
+    const Look look = LookOf(state);
+    lamp_->setState(look.colour, QString::fromLatin1(look.word));
+    const QString explanation = Explanation();
+    lamp_->setToolTip(explanation);
+    lamp_->setAccessibleDescription(explanation);
+}
+
+QString LinkIndicator::Explanation() const
+{
+    const double idleSeconds = static_cast<double>(idle_.interval()) / 1000.0;
+    QString state;
+    switch (state_) {
+    case State::Off: state = QObject::tr("No port opened yet."); break;
+    case State::Answering: state = QObject::tr("Answering: the sensor replies."); break;
+    case State::Idle: state = QObject::tr("Idle: no reply in the last %1 s.").arg(idleSeconds); break;
+    case State::NoAnswer: state = QObject::tr("No answer: the sensor did not reply in time."); break;
+    case State::PortError: state = QObject::tr("Port error: the port cannot be used."); break;
+    }
+    const QString error = lastError_.empty() ? QObject::tr("none") : QString::fromStdString(DisplayableText(lastError_));
+    return QObject::tr("%1\nLast error: %2\nTime-outs since the port was opened: %3")
+        .arg(state, error)
+        .arg(timeouts_);
+}
+
+void InstallLinkIndicator(Program& p)
+{
+    p.linkIndicator = std::make_unique<LinkIndicator>(p.main().LEDLink);
+    p.link.activitySink = [indicator = p.linkIndicator.get()](LinkEvent event, const std::string& text) {
+        indicator->Take(event, text);
+    };
+}
+
+}  // namespace tarnov

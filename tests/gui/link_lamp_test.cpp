@@ -1,0 +1,196 @@
+// The link lamp beside the port ring follows the exchanges: green while the
+// sensor answers, yellow once it is idle, red after a time-out or a port
+// error; its tooltip tells the last error and the time-outs since the port
+// was opened. It sends nothing of its own.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+#include "app/link_indicator.h"
+#include "platform/ui/status_lamp.h"
+#include "program_fixture.h"
+#include "sim/faults.h"
+
+namespace tarnov::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The colour a person would name.
+std::string ColourName(const QColor& colour)
+{
+    if (!colour.isValid())
+        return "off";
+    const int hue = colour.hsvHue();
+    if (colour.hsvSaturation() < 80 || hue < 0)
+        return "grey";
+    if (hue < 20 || hue > 340)
+        return "red";
+    if (hue < 70)
+        return "yellow";
+    if (hue < 170)
+        return "green";
+    return "other";
+}
+
+// Silence for the given commands (every command when empty).
+sim::Faults Silence(std::vector<std::uint16_t> commands = {})
+{
+    sim::Faults f;
+    f.commands = std::move(commands);
+    f.silentAfter = 0;
+    return f;
+}
+
+class LinkLamp : public ProgramTest {
+protected:
+    platform::StatusLamp& lamp() { return *p().main().LEDLink; }
+
+    // The colour and the word, e.g. "green Answering".
+    std::string Shown() { return ColourName(lamp().colour()) + " " + lamp().text().toStdString(); }
+
+    std::string Tip() { return lamp().toolTip().toStdString(); }
+
+    void ExpectExplained(const std::string& lastError, int timeouts)
+    {
+        EXPECT_NE(Tip().find("Last error: " + lastError), std::string::npos) << Tip();
+        EXPECT_NE(Tip().find("Time-outs since the port was opened: " + std::to_string(timeouts)), std::string::npos)
+            << Tip();
+        EXPECT_EQ(lamp().accessibleDescription(), lamp().toolTip());
+    }
+
+    // Picks the port in use again, as the user does in the ring.
+    void PickPortAgain()
+    {
+        auto* ring = p().main().DropDCom;
+        emit ring->activated(ring->currentIndex());
+    }
+};
+
+TEST_F(LinkLamp, GreenWhileAnsweredYellowWhenIdleAndItSendsNothing)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    EXPECT_EQ(Shown(), "green Answering");
+    ExpectExplained("none", 0);
+    const std::vector<std::uint16_t> startUp{5, 10, 2, 7};
+    EXPECT_EQ(sensor.commands(), startUp);
+
+    p().linkIndicator->SetIdleTime(50ms);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Shown() == "yellow Idle"; }));
+    ProcessEventsUntil([] { return false; }, 0.2);
+    EXPECT_EQ(sensor.commands(), startUp) << "nothing goes on the line while idle";
+
+    Click(p().main().BTNGet);
+    EXPECT_EQ(Shown(), "green Answering");
+    EXPECT_EQ(sensor.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7, 2}));
+}
+
+// Every wait that gives up on an open port reports it, with the text it shows.
+TEST_F(LinkLamp, EveryWaitThatTimesOutTurnsItRedWithItsText)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t pcbtype;
+        std::vector<std::uint16_t> silent;  // commands left unanswered
+        bool fromStart;                      // silent already during start-up
+        std::function<void(Program&)> act;
+        std::string lastError;
+    };
+    const auto stopSoon = [](Program& p) {
+        QTimer::singleShot(200, p.panel.get(), [&p] { QTest::mousePress(p.main().BTNStop, Qt::LeftButton); });
+    };
+    const std::vector<Case> cases{
+        {"GET", 100, {}, false, [](Program& p) { Click(p.main().BTNGet); }, "Timeout-RS-232..."},
+        {"run mode", 100, {cmd::Measurement}, false, [](Program& p) { Click(p.main().BTNRun); },
+         "Timeout RS232-Line!"},
+        {"video line block", 2, {cmd::Data256OrReset}, false,
+         [stopSoon](Program& p) {
+             stopSoon(p);
+             Click(p.main().BTNVideo);
+         },
+         "Timeout-RS-232 while reading 256 data-words!"},
+        {"firmware text", 100, {cmd::FirmwareText}, true, [](Program&) {}, "Timeout - reading firmware info!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SensorConfig config;
+        config.pcbtype = c.pcbtype;
+        SimulatedSensor sensor(config);
+        if (c.fromStart)
+            sensor.server().SetFaults(Silence(c.silent));
+        Start({sensor.device()});
+        sensor.server().SetFaults(Silence(c.silent));
+        c.act(p());
+        EXPECT_EQ(Shown(), "red No answer");
+        ExpectExplained(c.lastError, 1);
+        TearDown();
+    }
+}
+
+TEST_F(LinkLamp, CountsTimeOutsStaysRedWhileIdleAndRestartsTheCountWhenThePortIsPicked)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    // An idle wait still running when the time-out comes must not turn red into yellow.
+    p().linkIndicator->SetIdleTime(std::chrono::milliseconds(static_cast<int>(TIMEOUT * 1000)) + 300ms);
+    sensor.server().SetFaults(Silence());
+
+    Click(p().main().BTNGet);
+    EXPECT_EQ(Shown(), "red No answer");
+    ExpectExplained("Timeout-RS-232...", 1);
+    ProcessEventsUntil([] { return false; }, 0.6);
+    EXPECT_EQ(Shown(), "red No answer");
+
+    Click(p().main().BTNGet);
+    ExpectExplained("Timeout-RS-232...", 2);
+
+    PickPortAgain();  // opened anew: the line check's time-out is the first of this port
+    EXPECT_EQ(Shown(), "red No answer");
+    ExpectExplained("Timeout-RS-232...", 1);
+
+    sensor.server().SetFaults({});
+    Click(p().main().BTNGet);
+    EXPECT_EQ(Shown(), "green Answering");
+    ExpectExplained("Timeout-RS-232...", 1);  // an answer clears neither
+}
+
+TEST_F(LinkLamp, PortErrorsTurnItRedWithWhatTheStatusLineSaid)
+{
+    struct Case {
+        const char* name;
+        bool sensorThere;
+        std::function<void(SimulatedSensor&)> act;
+        std::function<std::string(const std::string& device)> lastError;
+    };
+    const std::vector<Case> cases{
+        {"cannot be opened", false, [](SimulatedSensor&) {},
+         [](const std::string&) { return std::string("Cannot open port"); }},
+        {"device vanished, then a GET on it", true,
+         [this](SimulatedSensor& sensor) {
+             sensor.server().Vanish();
+             ASSERT_TRUE(ProcessEventsUntil([] { return !platform::IsComOpen(1); }));
+             Click(p().main().BTNGet);
+         },
+         [](const std::string& device) { return "Port 1 (" + device + ") lost"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedSensor sensor;
+        const std::string device = c.sensorThere ? sensor.device() : "/dev/tarnov-no-such-port";
+        Start({device});
+        c.act(sensor);
+        const std::string lastError = c.lastError(device);
+        const std::string status = p().main().TEXTStatus->text().toStdString();
+        EXPECT_EQ(status.rfind(lastError, 0), 0u) << status;
+        EXPECT_EQ(Shown(), "red Port error");
+        ExpectExplained(lastError, 0);
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace tarnov::testing
