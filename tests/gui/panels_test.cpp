@@ -25,7 +25,7 @@ TEST_F(Panels, EveryControlIsThereNamedLabelledAndExplained)
           "SWITCHOpMode", "RBTRam", "RBTEeprom", "RBTFile", "BTNGet", "BTNSend", "BTNRun", "BTNStop", "BTNVideo",
           "BTNGroup3", "NUMLedgeReadout", "NUMRedgeReadout", "NUMMvalueReadout", "NUMMvalueReadout2",
           "NUMTolReadout", "NUMAnaMaxReadout", "NUMAnaMinReadout", "NUMUmValueReadout", "GRAPHBar", "GRAPHVideo",
-          "STRIPRaw", "SWITCHZoom", "ButtonTeach", "ButtonReset"}},
+          "STRIPRaw", "SWITCHZoom", "ButtonTeach", "ButtonReset", "BTNFreeze", "BTNVideoFullRange"}},
         {program.popup.get(),
          {"TEXTHardwareInfo", "ActivateCalibration", "DiscardCalibration", "ButtonAcceptObject1",
           "ButtonAcceptObject2", "ButtonDoFit", "ButtonSaveCalValues", "CheckStep1", "CheckStep2", "NUMObject1",
