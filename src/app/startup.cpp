@@ -12,6 +12,7 @@
 #include "app/port_setup.h"
 #include "app/program.h"
 #include "app/status_line.h"
+#include "app/tools_menu.h"
 #include "platform/io/com_services.h"
 
 namespace tarnov {
@@ -36,6 +37,7 @@ void StartProgram(Program& p)
     FillPortRing(p.main().DropDCom, 1);
     ConnectPanelCallbacks(p);
     InstallExportMenu(p);
+    InstallToolsMenu(p);
     platform::SetPortLostHandler(
         [&p](int port, const std::string& /*reason*/) { ReportLostPort(p, port); });
 
