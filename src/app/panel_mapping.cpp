@@ -20,10 +20,10 @@ std::uint16_t RingWord(const QComboBox* ring)
 
 }  // namespace
 
-void GetPanelValues(Program& p)
+ParameterSet PanelParameterSet(const Program& p)
 {
-    auto& m = p.main();
-    auto& v = p.params;
+    const auto& m = p.panel->ui;
+    ParameterSet v;
     v.power = m.NUMPower->word();
     v.rs232Mode = RingWord(m.RINGRs232Mode);
     v.vThd = m.NUMVideoThreshold->word();
@@ -40,10 +40,17 @@ void GetPanelValues(Program& p)
     v.deltaTol = m.NUMDeltaTol->word();
     v.trigMode = RingWord(m.RINGTrigMode);
 
-    const float shownSlope = p.pop().NUMCalSlope->floatValue();
-    const float shownOffset = p.pop().NUMCalOffset->floatValue();
+    const auto& pop = p.popup->ui;
+    const float shownSlope = pop.NUMCalSlope->floatValue();
+    const float shownOffset = pop.NUMCalOffset->floatValue();
     v.slope = SlopeWord(shownSlope, SlopeMultiplier(p.sensor.ccdtype));
     v.intersect = IntersectWord(shownOffset);
+    return v;
+}
+
+void GetPanelValues(Program& p)
+{
+    p.params = PanelParameterSet(p);
 }
 
 void SetPanelValues(Program& p)

@@ -1,9 +1,15 @@
 // Between the panels and the parameter set.
 #pragma once
 
+#include "app/parameter_set.h"
+
 namespace tarnov {
 
 struct Program;
+
+// The parameter set as both panels show it now; the parameter set itself is
+// left alone.
+ParameterSet PanelParameterSet(const Program& p);
 
 // Reads every parameter control of both panels into the parameter set.
 void GetPanelValues(Program& p);

@@ -13,6 +13,7 @@
 #include "app/port_setup.h"
 #include "app/program.h"
 #include "app/status_line.h"
+#include "app/tools_menu.h"
 #include "display/graph_tools.h"
 #include "platform/io/com_services.h"
 
@@ -38,6 +39,7 @@ void StartProgram(Program& p)
     FillPortRing(p.main().DropDCom, 1);
     ConnectPanelCallbacks(p);
     InstallExportMenu(p);
+    InstallToolsMenu(p);
     InstallGraphTools(p);
     platform::SetPortLostHandler(
         [&p](int port, const std::string& /*reason*/) { ReportLostPort(p, port); });

@@ -32,21 +32,21 @@ QString DialogDirectory(const Program& p)
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-int ParaFilePopup(Program& p, const char* title, FileSelectButton button)
+int ParaFilePopup(const Program& p, QWidget* parent, const char* title, FileSelectButton button, std::string& path)
 {
     const platform::FileSelectRequest request{DialogDirectory(p), QString::fromLatin1(kProposedName),
                                               QString::fromLatin1(kFileTypes), QString::fromLatin1(title), button};
-    QString path;
-    const int chosen = platform::FileSelectPopup(p.panel.get(), request, path);
+    QString chosenPath;
+    const int chosen = platform::FileSelectPopup(parent, request, chosenPath);
     if (chosen > 0)
-        p.file_name = path.toStdString();
+        path = chosenPath.toStdString();
     return chosen;
 }
 
-// The status line speaks Windows-1252; file_name is UTF-8.
-std::string QuotedFileName(const Program& p)
+// The status line speaks Windows-1252; path is UTF-8.
+std::string QuotedFileName(const std::string& path)
 {
-    return "\"" + QString::fromStdString(p.file_name).toLatin1().toStdString() + "\"";
+    return "\"" + QString::fromStdString(path).toLatin1().toStdString() + "\"";
 }
 
 std::string ErrorText(const QFileDevice& file)
@@ -54,12 +54,12 @@ std::string ErrorText(const QFileDevice& file)
     return file.errorString().toLatin1().toStdString();
 }
 
-// True when the file's text could be read into text; otherwise says why.
-bool ReadWholeFile(Program& p, std::string& text)
+// True when the file's text could be read into text; otherwise error says why.
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& error)
 {
-    QFile file(QString::fromStdString(p.file_name));
+    QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        SetStatus(p.link, "Cannot open parameter file " + QuotedFileName(p) + ": " + ErrorText(file));
+        error = "Cannot open parameter file " + QuotedFileName(path) + ": " + ErrorText(file);
         return false;
     }
     text = file.readAll().toStdString();
@@ -70,7 +70,7 @@ bool ReadWholeFile(Program& p, std::string& text)
 
 int SaveParaFilePopup(Program& p)
 {
-    return ParaFilePopup(p, "TARNOV-Series Parameter File", FileSelectButton::Ok);
+    return ParaFilePopup(p, p.panel.get(), "TARNOV-Series Parameter File", FileSelectButton::Ok, p.file_name);
 }
 
 void SendParaToFile(Program& p)
@@ -84,27 +84,39 @@ void SendParaToFile(Program& p)
                        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
                        file.commit();
     if (!saved)
-        SetStatus(p.link, "Cannot save parameter file " + QuotedFileName(p) + ": " + ErrorText(file));
+        SetStatus(p.link, "Cannot save parameter file " + QuotedFileName(p.file_name) + ": " + ErrorText(file));
+}
+
+int LoadParaFilePopup(const Program& p, QWidget* parent, std::string& path)
+{
+    return ParaFilePopup(p, parent, "TARNOV-Parameter-File", FileSelectButton::Load, path);
+}
+
+ParameterFileLoad LoadParameterFile(const std::string& path)
+{
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(path, text, error))
+        return {std::nullopt, error};
+    const ParameterFileRead read = ReadParameterFile(text);
+    if (!read.packet)
+        return {std::nullopt, "Parameter file " + QuotedFileName(path) + " refused: " + read.refusal};
+    return {read.packet, "Parameter file " + QuotedFileName(path) + " loaded"};
 }
 
 int ReadParaFromFile(Program& p)
 {
-    const int chosen = ParaFilePopup(p, "TARNOV-Parameter-File", FileSelectButton::Load);
+    const int chosen = LoadParaFilePopup(p, p.panel.get(), p.file_name);
     if (chosen <= 0)
         return chosen;
 
-    std::string text;
-    if (!ReadWholeFile(p, text))
-        return chosen;
-    const ParameterFileRead read = ReadParameterFile(text);
-    if (!read.packet) {
-        SetStatus(p.link, "Parameter file " + QuotedFileName(p) + " refused: " + read.refusal);
-        return chosen;
+    const ParameterFileLoad load = LoadParameterFile(p.file_name);
+    if (load.packet) {
+        p.link.pp = *load.packet;
+        CopyPPtoVars(p.link.pp, p.params);
     }
-    p.link.pp = *read.packet;
-    CopyPPtoVars(p.link.pp, p.params);
-    // Said so that an earlier refusal does not stay on the status line.
-    SetStatus(p.link, "Parameter file " + QuotedFileName(p) + " loaded");
+    // Said also on success, so that an earlier refusal does not stay on the status line.
+    SetStatus(p.link, load.message);
     return chosen;
 }
 

@@ -2,6 +2,13 @@
 // file dialogs, saving the panels' parameter set and loading a file into it.
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "app/parameter_set.h"
+
+class QWidget;
+
 namespace tarnov {
 
 struct Program;
@@ -14,6 +21,20 @@ int SaveParaFilePopup(Program& p);
 // whole only once it is completely written. A failure is reported on the
 // status line with its reason; success adds no message.
 void SendParaToFile(Program& p);
+
+// The load dialog over parent, opening in proj_dir with "TRNVpara.dat"
+// proposed. Above 0 when a file was chosen (its path is then in path); 0
+// when cancelled.
+int LoadParaFilePopup(const Program& p, QWidget* parent, std::string& path);
+
+// What reading a parameter file gave: its packet, or nothing when the file
+// cannot be read or is refused; message says which file and how it went, as
+// the status line says it (Windows-1252).
+struct ParameterFileLoad {
+    std::optional<Packet> packet;
+    std::string message;
+};
+ParameterFileLoad LoadParameterFile(const std::string& path);
 
 // The load dialog, then the chosen file into pp and the parameter set.
 // Returns the dialog's result (0: cancelled). A file that cannot be read or

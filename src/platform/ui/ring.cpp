@@ -3,6 +3,14 @@
 #include <QSignalBlocker>
 
 namespace tarnov::platform {
+namespace {
+
+QString NotListedText(int value)
+{
+    return QObject::tr("%1 (not listed)").arg(value);
+}
+
+}  // namespace
 
 void SetRingItems(QComboBox* ring, const RingItems& items)
 {
@@ -22,10 +30,16 @@ void SetRingValue(QComboBox* ring, int value)
     const QSignalBlocker quiet(ring);
     int index = ring->findData(value);
     if (index < 0) {
-        ring->addItem(QObject::tr("%1 (not listed)").arg(value), value);
+        ring->addItem(NotListedText(value), value);
         index = ring->count() - 1;
     }
     ring->setCurrentIndex(index);
+}
+
+QString RingItemText(const QComboBox* ring, int value)
+{
+    const int index = ring->findData(value);
+    return index < 0 ? NotListedText(value) : ring->itemText(index);
 }
 
 }  // namespace tarnov::platform

@@ -16,4 +16,7 @@ void SetRingItems(QComboBox* ring, const RingItems& items);
 int GetRingValue(const QComboBox* ring);
 void SetRingValue(QComboBox* ring, int value);
 
+// The text the ring shows once value is set, without setting it.
+QString RingItemText(const QComboBox* ring, int value);
+
 }  // namespace tarnov::platform

@@ -1,0 +1,42 @@
+// Where each side of the parameter comparison takes its set from, and
+// reading it. Nothing here changes the parameter set or the panels.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/parameter_set.h"
+
+namespace tarnov {
+
+struct Program;
+
+enum class CompareSource { Panels, SensorRam, SensorEeprom, ParameterFile };
+
+// A side's packet, or nothing; message says how reading it went
+// (Windows-1252, as the status line says it).
+struct SourceRead {
+    std::optional<Packet> packet;
+    std::string message;
+};
+
+// The set on the panels as they stand, as the packet a SEND would carry.
+SourceRead ReadPanelsSet(const Program& p);
+
+// GET's exchange with the sensor's RAM or EEPROM, its outcome shown on the
+// status line; the reply is only returned, not taken. Refused while a live
+// mode runs, as its loop owns the line.
+SourceRead ReadSensorSet(Program& p, int target);
+
+// A parameter file, with GET's texts for a file refused or unreadable.
+SourceRead ReadFileSet(const std::string& path);
+
+// The file dialog is a loop of its own; a live mode's loop would stall in it.
+bool MayChooseFile(const Program& p);
+inline constexpr const char* kStopToChooseFile = "Stop run or video mode to choose a parameter file";
+
+// Copies a side's packet onto the panels as a GET does with its reply, and
+// says so on the status line.
+void CopyToPanels(Program& p, const Packet& packet, CompareSource source, const std::string& path);
+
+}  // namespace tarnov
