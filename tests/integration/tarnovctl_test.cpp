@@ -200,6 +200,8 @@ TEST_F(TarnovctlTest, SendCorrectsTheFileAsTheGuiDoesBeforeShowingIt)
     SimulatedSensor sensor;  // firmware 240: word 15 is trigMode
     const Outcome run = Tarnovctl({"send", "--port", Device(sensor), "--to", "ram", InDir("hand.dat")});
     ASSERT_EQ(run.status, 0) << run.err;
+    // A SEND has no answer: tarnovctl may be gone before the sensor has read the frame.
+    ProcessEventsUntil([&] { return sensor.commands().size() >= 3; });
     EXPECT_EQ(sensor.ram(), (Packet{500, 0, 50, 0, 1, 4, 1, 1, 900, 1, 1, 3, 1024, 30000, 1024, 0}));
     EXPECT_EQ(sensor.commands(), (Commands{cmd::LineCheck, cmd::Hardware, cmd::SendRam}));
 }
