@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "app/ring_items.h"
+#include "platform/ui/window_fit.h"
 
 namespace tarnov {
 namespace {
@@ -28,6 +29,9 @@ MainPanel::MainPanel()
     FillPanelRings(ui);
     LabelGraphs(ui);
     ui.STRIPRaw->hide();  // the video graph shows until run mode starts
+    // The settings column scrolls on a short screen; the graphs take the rest.
+    platform::FitWidthToContent(*ui.scrollLeft);
+    platform::FitIntoScreen(*this);
 }
 
 void MainPanel::closeEvent(QCloseEvent* event)

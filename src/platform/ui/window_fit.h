@@ -1,0 +1,19 @@
+// Keeping a window usable on a small screen: it opens no larger than the
+// screen, and a scrolling column is always as wide as what it holds, so
+// only its height scrolls.
+#pragma once
+
+class QScrollArea;
+class QWidget;
+
+namespace tarnov::platform {
+
+// Shrinks window, before it is shown, to fit the available area of its
+// screen with room for the window frame; never below its minimum size.
+void FitIntoScreen(QWidget& window);
+
+// Keeps area's width at what its widget asks for plus a vertical scroll bar,
+// also when the widget's contents change (longer ring items, other labels).
+void FitWidthToContent(QScrollArea& area);
+
+}  // namespace tarnov::platform
