@@ -1,5 +1,5 @@
 // What both bench programs share around their work: a QApplication on the
-// offscreen platform, styled as the program styles itself, and a failure
+// offscreen platform with a desktop-sized screen, styled as the program styles itself, and a failure
 // reported instead of thrown.
 #pragma once
 

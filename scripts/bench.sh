@@ -6,7 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh default
-export QT_QPA_PLATFORM=offscreen
 build/default/bench/tarnov-bench "$@" 2>/dev/null
 echo
 build/default/bench/tarnov-soak 2>/dev/null
