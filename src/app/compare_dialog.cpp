@@ -14,8 +14,8 @@
 
 #include "app/panel_texts.h"
 #include "app/program.h"
+#include "app/status_line.h"
 #include "files/file_transfer.h"
-#include "link/sensor_text.h"
 
 namespace tarnov {
 namespace {
@@ -25,11 +25,6 @@ enum Column { kNameColumn, kAColumn, kBColumn, kDiffersColumn, kColumnCount };
 const QColor kDifferingBackground(0xFF, 0xD8, 0x8C);  // amber: readable with the dark text on it
 const QColor kDifferingText(0x00, 0x00, 0x00);
 const QColor kNoValuesText(0x70, 0x70, 0x70);
-
-QString FromStatusText(const std::string& cp1252)
-{
-    return QString::fromStdString(DisplayableText(cp1252));
-}
 
 QComboBox* MakeSourceRing(QWidget* parent, const QString& side)
 {
@@ -287,7 +282,7 @@ void CompareDialog::ShowComparison()
 
 void CompareDialog::ShowSide(const Side& side)
 {
-    side.message->setText(FromStatusText(side.read.message));
+    side.message->setText(StatusText(side.read.message));
     side.copy->setEnabled(side.read.packet && SourceOf(side) != CompareSource::Panels && !busy_);
 }
 
@@ -322,7 +317,7 @@ void CompareDialog::SetValueCell(int row, int column, const ComparedWord& compar
         item->setToolTip(WordToolTip(compared.word, *word));
     } else {
         item->setText(tr("no values"));
-        item->setToolTip(FromStatusText(side.read.message));
+        item->setToolTip(StatusText(side.read.message));
         item->setForeground(kNoValuesText);
         QFont italic = item->font();
         italic.setItalic(true);

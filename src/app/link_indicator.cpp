@@ -3,7 +3,7 @@
 #include <QColor>
 
 #include "app/program.h"
-#include "link/sensor_text.h"
+#include "app/status_line.h"
 #include "platform/ui/status_lamp.h"
 
 namespace tarnov {
@@ -92,7 +92,7 @@ QString LinkIndicator::Explanation() const
     case State::NoAnswer: state = QObject::tr("No answer: the sensor did not reply in time."); break;
     case State::PortError: state = QObject::tr("Port error: the port cannot be used."); break;
     }
-    const QString error = lastError_.empty() ? QObject::tr("none") : QString::fromStdString(DisplayableText(lastError_));
+    const QString error = lastError_.empty() ? QObject::tr("none") : StatusText(lastError_);
     return QObject::tr("%1\nLast error: %2\nTime-outs since the port was opened: %3")
         .arg(state, error)
         .arg(timeouts_);

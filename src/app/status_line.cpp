@@ -19,9 +19,14 @@ bool AccessRefused(int code, const std::string& reason)
 
 }  // namespace
 
+QString StatusText(const std::string& cp1252)
+{
+    return QString::fromStdString(DisplayableText(cp1252));
+}
+
 void ShowOnStatusLine(Program& p, const std::string& cp1252)
 {
-    const QString text = QString::fromStdString(DisplayableText(cp1252));
+    const QString text = StatusText(cp1252);
     p.main().TEXTStatus->setText(text);
     p.main().TEXTStatus->setToolTip(text);
 }

@@ -1,11 +1,17 @@
 // The status line TEXTStatus of PANEL.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 namespace tarnov {
 
 struct Program;
+
+// A Windows-1252 status text as the status line shows it: control
+// characters made visible. For whatever else repeats a status text.
+QString StatusText(const std::string& cp1252);
 
 // Shows a Windows-1252 text, control characters made visible, as plain text;
 // the tooltip repeats it.
