@@ -1,7 +1,5 @@
 #include "app/compare_sources.h"
 
-#include <QString>
-
 #include "app/panel_mapping.h"
 #include "app/program.h"
 #include "files/file_transfer.h"
@@ -26,7 +24,7 @@ std::string SourceName(CompareSource source, const std::string& path)
     case CompareSource::SensorEeprom: return "sensor EEPROM";
     case CompareSource::ParameterFile: break;
     }
-    return "file \"" + QString::fromStdString(path).toLatin1().toStdString() + "\"";
+    return "file " + QuotedFileName(path);
 }
 
 }  // namespace

@@ -43,12 +43,6 @@ int ParaFilePopup(const Program& p, QWidget* parent, const char* title, FileSele
     return chosen;
 }
 
-// The status line speaks Windows-1252; path is UTF-8.
-std::string QuotedFileName(const std::string& path)
-{
-    return "\"" + QString::fromStdString(path).toLatin1().toStdString() + "\"";
-}
-
 std::string ErrorText(const QFileDevice& file)
 {
     return file.errorString().toLatin1().toStdString();
@@ -67,6 +61,12 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
 }
 
 }  // namespace
+
+// The status line speaks Windows-1252; path is UTF-8.
+std::string QuotedFileName(const std::string& path)
+{
+    return "\"" + QString::fromStdString(path).toLatin1().toStdString() + "\"";
+}
 
 int SaveParaFilePopup(Program& p)
 {

@@ -13,6 +13,9 @@ namespace tarnov {
 
 struct Program;
 
+// A file's path (UTF-8) in quotes, as the status line (Windows-1252) names it.
+std::string QuotedFileName(const std::string& path);
+
 // The save dialog, opening in proj_dir with "TRNVpara.dat" proposed. Above 0
 // when a file was chosen (its path is then in file_name); 0 when cancelled.
 int SaveParaFilePopup(Program& p);
