@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/menu_bar.h"
 #include "app/program.h"
 #include "files/export_graph_png.h"
 #include "files/export_strip_chart.h"
@@ -161,9 +162,7 @@ void AddRecording(Program& p, const Place& place, QMenu* menu)
 
 void InstallExportMenu(Program& p)
 {
-    auto* bar = new QMenuBar(p.panel.get());
-    bar->setObjectName(QStringLiteral("MENUBar"));
-    QMenu* menu = bar->addMenu(QStringLiteral("E&xport"));
+    QMenu* menu = PanelMenuBar(p).addMenu(QStringLiteral("E&xport"));
     menu->setObjectName(QStringLiteral("MENUExport"));
     const auto place = std::make_shared<ExportPlace>();
 
@@ -172,8 +171,6 @@ void InstallExportMenu(Program& p)
     AddPngMenu(p, place, menu);
     menu->addSeparator();
     AddRecording(p, place, menu);
-
-    p.main().layoutPanel->setMenuBar(bar);
 }
 
 }  // namespace tarnov
