@@ -179,11 +179,15 @@ std::optional<double> GraphCrosshair::xInPlot(const QPoint& at) const
     return std::clamp(std::round(graph_.xAxis->pixelToCoord(at.x())), shown.lower, shown.upper);
 }
 
-QString GraphCrosshair::valueAt(double x) const
+std::optional<QPointF> GraphCrosshair::curvePointAt(double x) const
+{
+    return options_.describe ? std::nullopt : graph_.nearestCurvePoint(0, x);
+}
+
+QString GraphCrosshair::valueText(double x, const std::optional<QPointF>& point) const
 {
     if (options_.describe)
         return options_.describe(x);
-    const auto point = graph_.nearestCurvePoint(0, x);
     return point ? QStringLiteral("value ") + Number(point->y()) : QString();
 }
 
@@ -194,9 +198,9 @@ QString GraphCrosshair::measurement() const
         return a + QStringLiteral(" - click the second point");
     QString text = a + QStringLiteral("   B %1 %2   \u0394x %3 %2")
                            .arg(Number(*pointB_), options_.xUnit, Number(*pointB_ - *pointA_));
-    const auto valueA = graph_.nearestCurvePoint(0, *pointA_);
-    const auto valueB = graph_.nearestCurvePoint(0, *pointB_);
-    if (valueA && valueB && !options_.describe)
+    const auto valueA = curvePointAt(*pointA_);
+    const auto valueB = curvePointAt(*pointB_);
+    if (valueA && valueB)
         text += QStringLiteral("   \u0394value ") + Number(valueB->y() - valueA->y());
     return text;
 }
@@ -206,10 +210,10 @@ void GraphCrosshair::refresh()
     QStringList lines;
     if (mouseX_) {
         Place(line_, *mouseX_);
-        const QString value = valueAt(*mouseX_);
+        const auto point = curvePointAt(*mouseX_);
+        const QString value = valueText(*mouseX_, point);
         lines << QStringLiteral("x %1 %2").arg(Number(*mouseX_), options_.xUnit) +
                      (value.isEmpty() ? QString() : QStringLiteral("   ") + value);
-        const auto point = options_.describe ? std::nullopt : graph_.nearestCurvePoint(0, *mouseX_);
         if (point)
             marker_->position->setCoords(*point);
         marker_->setVisible(point.has_value());

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 
 #include <functional>
@@ -56,7 +57,9 @@ private:
     void onRelease(const QPoint& at, Qt::MouseButton button);
     void markPoint(double x);
     std::optional<double> xInPlot(const QPoint& at) const;
-    QString valueAt(double x) const;
+    // The first curve's point nearest to x; none where a describer speaks instead.
+    std::optional<QPointF> curvePointAt(double x) const;
+    QString valueText(double x, const std::optional<QPointF>& point) const;
     QString measurement() const;
     void refresh();  // brings the items in line with the mouse and the data
 
