@@ -91,6 +91,12 @@ void AddOptions(QCommandLineParser& parser)
     parser.addOption({"delay", "Milliseconds the sensor takes before it answers, also with --instant. "
                                "Default: 0.",
                       "ms", "0"});
+    parser.addOption({"half-duplex",
+                      "Drop a request that arrives while an answer is due (from the arrival of an "
+                      "answered request until its answer's last byte is written), as a sensor with a "
+                      "single serial buffer does: the program sees a time-out. Without it such a "
+                      "request is answered in turn. Either way the overlaps are counted and the count "
+                      "printed to stderr on exit."});
     AddFaultOptions(parser);
 }
 
@@ -197,6 +203,7 @@ std::optional<LineOptions> ReadLine(const QCommandLineParser& parser)
     LineOptions line;
     line.baud = static_cast<int>(*baud);
     line.instant = parser.isSet("instant");
+    line.halfDuplex = parser.isSet("half-duplex");
     line.processingDelay = static_cast<double>(*delayMs) / 1000.0;
     return line;
 }
@@ -210,7 +217,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Serves a simulated TARNOV line sensor on a pseudo-terminal. Prints the device path "
-        "as the first line, then answers requests until SIGINT or SIGTERM.\n\n"
+        "as the first line, then answers requests until SIGINT or SIGTERM; on exit prints "
+        "\"overlaps: n\" to stderr, n the requests that arrived while an answer was due.\n\n"
         "The sensor sees an object whose edges drift slowly; each measurement request (command 8) "
         "advances the scene by 1/26 s and is evaluated with the parameter set in RAM, whatever "
         "words the request carries. Command 11 is the reset of the analog maximum and minimum, "
@@ -238,5 +246,8 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", server.DevicePath().c_str());
     std::fflush(stdout);
-    return app.exec();
+    const int status = app.exec();
+    server.Stop();  // the count is final once the server thread is gone
+    std::fprintf(stderr, "overlaps: %d\n", server.Overlaps());
+    return status;
 }

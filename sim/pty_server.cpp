@@ -87,6 +87,7 @@ struct PtyServer::Impl {
 
     // Server thread only.
     bool ServeNext();
+    bool Overlapping(const Received& request);
     void CloseLine();
     Event Wait(bool wantOutput, std::optional<Clock::time_point> deadline);
     bool ReadAvailable();
@@ -99,12 +100,13 @@ struct PtyServer::Impl {
     Clock::duration ByteTime(std::size_t bytes) const;
     std::size_t ChunkBytes() const;
 
-    std::mutex mutex;  // guards model, hook, faults, garbage and requests
+    std::mutex mutex;  // guards model, hook, faults, garbage, requests and overlaps
     SensorModel model;
     AnswerHook hook;
     FaultState faults;
     std::mt19937 garbage{kGarbageSeed};
     std::vector<Frame> requests;
+    int overlaps = 0;
 
     std::atomic<bool> vanishing = false;  // asked for, by Vanish() or a fault
     std::atomic<bool> vanished = false;   // done: the pty is closed
@@ -119,6 +121,9 @@ struct PtyServer::Impl {
 
     RequestAssembler assembler;
     std::deque<Received> pending;
+    // When the last answer's last byte was written; max() while it is being
+    // written. Requests arriving before it met an answer still due.
+    Clock::time_point answerDone{};
 };
 
 bool PtyServer::Impl::Open(std::string* error)
@@ -172,7 +177,8 @@ void PtyServer::Impl::CloseAll()
 }
 
 // Answers one request at a time; requests that arrive meanwhile are read
-// (so their arrival time is known) and answered in turn.
+// (so their arrival time is known) and answered in turn, or on a half-duplex
+// line dropped.
 void PtyServer::Impl::Serve()
 {
     while (ServeNext()) {
@@ -188,12 +194,32 @@ bool PtyServer::Impl::ServeNext()
         return Wait(false, std::nullopt) != Event::Stop;
     const Received request = pending.front();
     pending.pop_front();
+    // A dropped request never gets past the serial buffer, so neither the
+    // model nor the faults' request counts see it.
+    if (Overlapping(request) && line.halfDuplex)
+        return true;
     const Reply reply = AnswerTo(request.frame);
     if (reply.fate == Fate::Vanish) {
         vanishing = true;
         return false;
     }
-    return reply.bytes.empty() || Send(reply, request.at);
+    if (reply.bytes.empty())
+        return true;
+    answerDone = Clock::time_point::max();
+    const bool sent = Send(reply, request.at);
+    answerDone = Clock::now();
+    return sent;
+}
+
+// Requests are taken up one at a time, so when this one is, every earlier
+// answer is out and answerDone says whether it still was due on arrival.
+bool PtyServer::Impl::Overlapping(const Received& request)
+{
+    if (request.at >= answerDone)
+        return false;
+    std::lock_guard lock(mutex);
+    ++overlaps;
+    return true;
 }
 
 // The adapter is pulled: with the master closed the program's side of the
@@ -286,6 +312,10 @@ bool PtyServer::Impl::Send(const Reply& reply, Clock::time_point received)
         const Clock::duration gaps = reply.gap * static_cast<int>(sent);
         if (!SleepUntil(start + ByteTime(sent + n) + gaps))
             return false;
+        // A sleep that overran skips reading; what came meanwhile must still
+        // be stamped before the last byte goes out.
+        if (sent + n == answer.size() && !ReadAvailable())
+            return false;
         if (!WriteAll(std::span(answer).subspan(sent, n)))
             return false;
         sent += n;
@@ -377,10 +407,17 @@ std::vector<Frame> PtyServer::Requests() const
     return impl_->requests;
 }
 
+int PtyServer::Overlaps() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->overlaps;
+}
+
 void PtyServer::ClearRequests()
 {
     std::lock_guard lock(impl_->mutex);
     impl_->requests.clear();
+    impl_->overlaps = 0;
 }
 
 void PtyServer::WithModel(const std::function<void(SensorModel&)>& f)

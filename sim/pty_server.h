@@ -17,6 +17,9 @@ struct LineOptions {
     int baud = 19200;              // 10 bits a byte (8N1)
     bool instant = false;          // answer at once instead of at the line's pace
     double processingDelay = 0.0;  // seconds the sensor takes before it answers, instant or not
+    // The sensor has a single serial buffer: a request that overlaps (see
+    // PtyServer::Overlaps) is dropped unanswered instead of queued.
+    bool halfDuplex = false;
 };
 
 class PtyServer {
@@ -33,8 +36,20 @@ public:
     // The device path the program opens, e.g. /dev/pts/3.
     std::string DevicePath() const;
 
-    // Every complete request received since the start or the last clear, in order.
+    // Every complete request received since the start or the last clear, in
+    // order, dropped ones included.
     std::vector<Frame> Requests() const;
+
+    // Requests since the start or the last clear that arrived while an answer
+    // was due: after an earlier request that got an answer had arrived and
+    // before that answer's last byte was written. Unanswered requests leave
+    // nothing due. A half-duplex line drops them; otherwise they are answered
+    // in turn. Counted when the server takes the request up, so a test reads
+    // it once the answers it waits for are in (or, for a dropped request,
+    // once the line has stayed quiet).
+    int Overlaps() const;
+
+    // Clears Requests() and Overlaps().
     void ClearRequests();
 
     // Runs f on the model while the server thread is kept out.

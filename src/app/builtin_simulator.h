@@ -9,9 +9,18 @@
 
 namespace tarnov {
 
+// Paced and half-duplex as a real sensor is: a request that comes while it
+// answers is dropped, and the user sees the time-out a real sensor gives.
+inline sim::LineOptions SensorLikeLine()
+{
+    sim::LineOptions line;
+    line.halfDuplex = true;
+    return line;
+}
+
 class BuiltInSimulator {
 public:
-    explicit BuiltInSimulator(sim::LineOptions line = {});
+    explicit BuiltInSimulator(sim::LineOptions line = SensorLikeLine());
     ~BuiltInSimulator();
 
     // The pty's device path; starts the simulator on first use. "" when it

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <thread>
 #include <vector>
@@ -86,10 +87,34 @@ private:
     bool opened_ = false;
 };
 
+// The words of an answer that must be a reply frame echoing the command.
+Packet ReplyWords(const QByteArray& answer, std::uint16_t command)
+{
+    EXPECT_EQ(answer.size(), kFrameSize);
+    if (answer.size() != kFrameSize)
+        return {};
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(answer.data()), kFrameSize);
+    EXPECT_EQ(FrameSync(bytes), kReplySync);
+    EXPECT_EQ(FrameCommand(bytes), command);
+    Packet words{};
+    DecodeWords(bytes, PNUM, words);
+    return words;
+}
+
+// The answer to one request, which must be a reply frame echoing the command.
+Packet Exchange(SerialClient& client, const Frame& request)
+{
+    client.Write(Bytes(request));
+    return ReplyWords(client.Read(kFrameSize), FrameCommand(request));
+}
+
 struct Line {
     const char* name;
     LineOptions options;
 };
+
+// Failures name the line rather than dump its bytes.
+void PrintTo(const Line& line, std::ostream* os) { *os << line.name; }
 
 class PtyServerTest : public testing::TestWithParam<Line> {
 protected:
@@ -101,25 +126,7 @@ protected:
         ASSERT_TRUE(client_->opened()) << server_.DevicePath();
     }
 
-    // The answer to one request, which must be a reply frame echoing the command.
-    Packet Exchange(const Frame& request)
-    {
-        client_->Write(Bytes(request));
-        return ReplyWords(client_->Read(kFrameSize), FrameCommand(request));
-    }
-
-    static Packet ReplyWords(const QByteArray& answer, std::uint16_t command)
-    {
-        EXPECT_EQ(answer.size(), kFrameSize);
-        if (answer.size() != kFrameSize)
-            return {};
-        const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(answer.data()), kFrameSize);
-        EXPECT_EQ(FrameSync(bytes), kReplySync);
-        EXPECT_EQ(FrameCommand(bytes), command);
-        Packet words{};
-        DecodeWords(bytes, PNUM, words);
-        return words;
-    }
+    Packet Exchange(const Frame& request) { return tarnov::sim::Exchange(*client_, request); }
 
     SensorConfig config_;
     PtyServer server_{SensorModel(config_), GetParam().options};
@@ -140,6 +147,7 @@ TEST_P(PtyServerTest, AnswersEachExchangeAndRecordsTheRequestsInOrder)
     EXPECT_EQ(Exchange(sent[3]), DefaultParameterPacket(config_));
     EXPECT_EQ(Exchange(sent[4])[4], config_.ccdvirtpixel);
     EXPECT_EQ(server_.Requests(), sent);
+    EXPECT_EQ(server_.Overlaps(), 0) << "each request waited for the answer before it";
 
     server_.ClearRequests();
     EXPECT_TRUE(server_.Requests().empty());
@@ -186,6 +194,9 @@ TEST_P(PtyServerTest, AnswersRequestsWrittenTogetherInTurn)
     EXPECT_EQ(ReplyWords(client_->Read(kFrameSize), cmd::GetRam), DefaultParameterPacket(config_));
     EXPECT_TRUE(client_->Silent(100));
     EXPECT_EQ(server_.Requests(), (std::vector<Frame>{check, unknown, get}));
+    EXPECT_EQ(server_.Overlaps(), 2) << "both came while the line check's answer was due";
+    server_.ClearRequests();
+    EXPECT_EQ(server_.Overlaps(), 0);
 }
 
 TEST_P(PtyServerTest, KeepsServingWhenThePortIsClosedAndReopened)
@@ -247,6 +258,129 @@ INSTANTIATE_TEST_SUITE_P(Lines, PtyServerTest,
                                          Line{"paced115200delayed", {115200, false, 0.005}},
                                          Line{"instantDelayed", {19200, true, 0.005}}),
                          [](const testing::TestParamInfo<Line>& info) { return info.param.name; });
+
+// Overlapping requests, with and without a half-duplex line. A half-duplex
+// line makes a miscounted overlap show as a missing answer too.
+class PtyServerOverlapTest : public testing::TestWithParam<Line> {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(server_.Start(&error)) << error;
+        client_.emplace(server_.DevicePath());
+        ASSERT_TRUE(client_->opened()) << server_.DevicePath();
+    }
+
+    bool HalfDuplex() const { return GetParam().options.halfDuplex; }
+
+    Packet Ram()
+    {
+        Packet words{};
+        server_.WithModel([&](SensorModel& model) { words = model.ram(); });
+        return words;
+    }
+
+    // A board that sends its video line in one block: 512 bytes, the longest
+    // answer there is, to write a request into.
+    static SensorConfig OneBlockBoard()
+    {
+        SensorConfig config;
+        config.pcbtype = 2;
+        return config;
+    }
+
+    SensorConfig config_ = OneBlockBoard();
+    PtyServer server_{SensorModel(config_), GetParam().options};
+    std::optional<SerialClient> client_;
+};
+
+// Only a paced answer lasts long enough to write a request into it.
+class PtyServerPacedOverlapTest : public PtyServerOverlapTest {};
+
+TEST_P(PtyServerOverlapTest, RequestsThatWaitForTheirRepliesNeverOverlap)
+{
+    EXPECT_EQ(Exchange(*client_, Request(cmd::LineCheck, Words({1}))), Words({1}));
+    client_->Write(Bytes(Request(cmd::FirmwareText)));
+    EXPECT_EQ(client_->Read(kFirmwareTextSize).size(), kFirmwareTextSize);
+    EXPECT_EQ(Exchange(*client_, Request(cmd::Measurement))[7], 2);
+    EXPECT_EQ(Exchange(*client_, Request(cmd::GetRam)), DefaultParameterPacket(config_));
+    EXPECT_EQ(server_.Requests().size(), 4u);
+    EXPECT_EQ(server_.Overlaps(), 0);
+}
+
+// The unanswered request and the next one arrive together, so anything the
+// first left due would catch the second.
+TEST_P(PtyServerOverlapTest, AnUnansweredRequestLeavesNoAnswerDue)
+{
+    Faults silentMeasurements;
+    silentMeasurements.commands = {cmd::Measurement};
+    silentMeasurements.silentAfter = 0;
+    struct Case {
+        const char* name;
+        Faults faults;
+        Frame unanswered;
+    };
+    const Case cases[] = {
+        {"unknown command", {}, Request(13, Words({13}))},
+        {"silenced by a fault", silentMeasurements, Request(cmd::Measurement)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.SetFaults(c.faults);
+        server_.ClearRequests();
+        const Frame next = Request(cmd::LineCheck, Words({4}));
+        client_->Write(Bytes(c.unanswered) + Bytes(next));
+        EXPECT_EQ(ReplyWords(client_->Read(kFrameSize), cmd::LineCheck), Words({4}));
+        EXPECT_TRUE(client_->Silent(100));
+        EXPECT_EQ(server_.Requests(), (std::vector<Frame>{c.unanswered, next}));
+        EXPECT_EQ(server_.Overlaps(), 0);
+    }
+}
+
+// The second request is written once the first answer has begun to arrive
+// (the 512-byte block: about 267 ms at 19200 baud, room enough for a test
+// thread that is slow to wake). A SEND shows whether the dropped request
+// reached the model.
+TEST_P(PtyServerPacedOverlapTest, ARequestWrittenIntoAnAnswerOverlaps)
+{
+    const Frame first = Request(cmd::Data256OrReset);
+    const Packet sent = Words({7, 7, 7});
+    const Frame second = Request(cmd::SendRam, sent);
+    client_->Write(Bytes(first));
+    QByteArray block = client_->Read(1);
+    ASSERT_EQ(block.size(), 1) << "the first answer has begun";
+    client_->Write(Bytes(second));
+    block += client_->Read(kData256Bytes - 1);
+    ASSERT_EQ(block.size(), kData256Bytes);
+    EXPECT_EQ(BlockWords(block), CapturedLine(server_));
+
+    if (HalfDuplex()) {
+        EXPECT_TRUE(client_->Silent(100)) << "the overlapping request is dropped";
+        EXPECT_EQ(Ram(), DefaultParameterPacket(config_));
+    } else {
+        EXPECT_EQ(ReplyWords(client_->Read(kFrameSize), cmd::SendRam), sent);
+        EXPECT_EQ(Ram(), sent);
+    }
+    EXPECT_EQ(server_.Requests(), (std::vector<Frame>{first, second}));
+    EXPECT_EQ(server_.Overlaps(), 1);
+
+    // Once the answers are out the sensor listens again.
+    const Packet ram = Ram();
+    EXPECT_EQ(Exchange(*client_, Request(cmd::GetRam)), ram);
+    EXPECT_EQ(server_.Overlaps(), 1);
+    server_.ClearRequests();
+    EXPECT_EQ(server_.Overlaps(), 0);
+}
+
+const Line kPaced{"paced19200", {19200, false, 0.0, false}};
+const Line kPacedHalfDuplex{"paced19200HalfDuplex", {19200, false, 0.0, true}};
+const Line kInstantHalfDuplex{"instantHalfDuplex", {19200, true, 0.0, true}};
+
+std::string LineName(const testing::TestParamInfo<Line>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Lines, PtyServerOverlapTest, testing::Values(kPaced, kPacedHalfDuplex, kInstantHalfDuplex),
+                         LineName);
+INSTANTIATE_TEST_SUITE_P(Lines, PtyServerPacedOverlapTest, testing::Values(kPaced, kPacedHalfDuplex), LineName);
 
 // A board that reads its line in one block: command 11 with zero words is
 // that block, with other words the reset, answered by a frame.
