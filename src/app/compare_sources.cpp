@@ -8,13 +8,6 @@
 namespace tarnov {
 namespace {
 
-constexpr const char* kStopToReadSensor = "Stop run or video mode to read the sensor";
-
-bool LiveModeRuns(const Program& p)
-{
-    return p.stop_flag == 0;
-}
-
 // As the status line names the source, Windows-1252.
 std::string SourceName(CompareSource source, const std::string& path)
 {
@@ -36,8 +29,6 @@ SourceRead ReadPanelsSet(const Program& p)
 
 SourceRead ReadSensorSet(Program& p, int target)
 {
-    if (LiveModeRuns(p))
-        return {std::nullopt, kStopToReadSensor};
     const bool answered = RequestParameterSet(p.link, target, CopyVarsToPP(p.params, p.sensor.softversion));
     ShowStatus(p.link);
     if (!answered)
@@ -53,7 +44,7 @@ SourceRead ReadFileSet(const std::string& path)
 
 bool MayChooseFile(const Program& p)
 {
-    return !LiveModeRuns(p);
+    return p.stop_flag != 0;
 }
 
 void CopyToPanels(Program& p, const Packet& packet, CompareSource source, const std::string& path)

@@ -24,8 +24,8 @@ struct SourceRead {
 SourceRead ReadPanelsSet(const Program& p);
 
 // GET's exchange with the sensor's RAM or EEPROM, its outcome shown on the
-// status line; the reply is only returned, not taken. Refused while a live
-// mode runs, as its loop owns the line.
+// status line; the reply is only returned, not taken. During a live mode it
+// goes between two measurements.
 SourceRead ReadSensorSet(Program& p, int target);
 
 // A parameter file, with GET's texts for a file refused or unreadable.

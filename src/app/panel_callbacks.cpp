@@ -5,6 +5,7 @@
 #include "app/panel_mapping.h"
 #include "app/port_setup.h"
 #include "app/program.h"
+#include "link/line.h"
 #include "platform/io/com_services.h"
 #include "platform/ui/ring.h"
 
@@ -60,6 +61,7 @@ int CC_DropDCom(Program& p, ControlEvent event)
     if (event != ControlEvent::Commit && event != ControlEvent::ValueChanged)
         return 0;
     p.stop_flag = 1;
+    TakeLine(p.link);  // the same device may be picked again: its reply due must not meet the line check
     platform::CloseCom(p.link.com);
     p.link.com = platform::GetRingValue(p.main().DropDCom);
     ShowStatus(p.link, "Init COM-Port ...");

@@ -14,6 +14,12 @@ void EnterLiveMode(Program& p)
     p.main().BTNRun->setEnabled(false);
 }
 
+void TakeMeasurementReply(Program& p)
+{
+    CopyMeasurement(p.link.pp, p.measurement, p.params);
+    p.measurementLog.Record(p.measurement);
+}
+
 void LeaveLiveMode(Program& p)
 {
     p.main().BTNVideo->setEnabled(true);

@@ -1,4 +1,5 @@
-// What run mode and video mode share: the buttons they dim while they run.
+// What run mode and video mode share: the buttons they dim while they run,
+// and how they take a measurement reply.
 #pragma once
 
 namespace tarnov {
@@ -10,5 +11,9 @@ void EnterLiveMode(Program& p);
 
 // Enables BTNRun, BTNVideo and BTNGroup3.
 void LeaveLiveMode(Program& p);
+
+// Decodes the measurement reply in pp into the measurement values (and
+// tVal) and records it.
+void TakeMeasurementReply(Program& p);
 
 }  // namespace tarnov

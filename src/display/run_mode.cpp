@@ -1,43 +1,41 @@
 #include "display/run_mode.h"
 
+#include <optional>
+
 #include "app/parameter_transfer.h"
 #include "app/program.h"
 #include "display/bar_graph.h"
 #include "display/live_mode.h"
 #include "display/raw_strip_chart.h"
 #include "link/frame.h"
+#include "link/line.h"
 #include "link/receive_path.h"
 #include "platform/io/events.h"
-#include "platform/io/timing.h"
 
 namespace tarnov {
 namespace {
-
-// Each request carries the current parameter set.
-void RequestMeasurement(Program& p)
-{
-    auto& link = p.link;
-    FlushQueues(link);
-    link.pp = CopyVarsToPP(p.params, p.sensor.softversion);
-    FillTxBuf(link, cmd::Measurement, link.pp);
-    link.rx_flag = 0;
-    link.tstart = platform::Timer();
-    WriteRequest(link);
-}
-
-// The reply leaves pp (and its target the parameter set) before the next
-// request refills pp from the parameter set.
-void TakeReply(Program& p)
-{
-    CopyMeasurement(p.link.pp, p.measurement, p.params);
-    p.measurementLog.Record(p.measurement);
-    p.link.graphrefresh = 0;
-}
 
 void DrawMeasurement(Program& p)
 {
     PlotVIDEOBarGraph(p);
     PlotRAWGraphX8(p);
+}
+
+// Each request carries the current parameter set. An action that takes the
+// line before the loop has taken the reply gets it taken and drawn first.
+int RequestMeasurement(Program& p, std::optional<Exchange>& request)
+{
+    auto& link = p.link;
+    request.reset();
+    request.emplace(link);
+    link.pp = CopyVarsToPP(p.params, p.sensor.softversion);
+    FlushQueues(link);
+    link.rx_flag = 0;
+    FillTxBuf(link, cmd::Measurement, link.pp);
+    return request->Write(kFrameSize, TIMEOUT, [&p] {
+        TakeMeasurementReply(p);
+        DrawMeasurement(p);
+    });
 }
 
 }  // namespace
@@ -51,39 +49,38 @@ void PushRUN(Program& p)
     EnterLiveMode(p);
     SelectRamTarget(p);
 
-    link.pp = CopyVarsToPP(p.params, p.sensor.softversion);
-    FlushQueues(link);
-    link.rx_flag = 0;
-    FillTxBuf(link, cmd::Measurement, link.pp);
-    if (WriteRequest(link) == kFrameSize)
+    std::optional<Exchange> request;
+    if (RequestMeasurement(p, request) == kFrameSize)
         ShowStatus(link, "Line Ok!");
-    link.tstart = platform::Timer();
     p.stop_flag = 0;
-    link.graphrefresh = 0;
 
     do {
-        // The next request goes out first: the line carries it while the
-        // reply is drawn.
-        const bool replied = link.graphrefresh == 1;
-        if (replied)
-            TakeReply(p);
-        if (link.rx_flag == 1)
-            RequestMeasurement(p);
-        if (replied)
-            DrawMeasurement(p);
-        link.tdiff = platform::Timer() - link.tstart;
-        if (link.tdiff > TIMEOUT) {
+        if (request->Replied()) {
+            const bool fresh = !request->HandedOver();
+            if (fresh) {
+                request->Take();
+                TakeMeasurementReply(p);
+            }
+            // The next request goes out first: the line carries it while the
+            // reply is drawn.
+            RequestMeasurement(p, request);
+            if (fresh)
+                DrawMeasurement(p);
+        } else if (request->Expired()) {
             ShowStatus(link, GiveUp(link, "Timeout RS232-Line!"));
             p.stop_flag = 1;
             break;
         }
         // Sleeps until the reply, a user action or the time-out.
-        platform::WaitForSystemEvents(link.tstart + TIMEOUT);
+        platform::WaitForSystemEvents(request->Deadline());
     } while (p.stop_flag == 0);
 
+    // The reply still due is not drawn; the line waits for it before the
+    // flush, so that none of it is left for the next exchange.
+    request.reset();
+    TakeLine(link);
     link.rx_flag = 0;
     FlushQueues(link);
-    link.graphrefresh = 0;
     LeaveLiveMode(p);
 }
 

@@ -8,6 +8,7 @@
 #include "display/video_curve.h"
 #include "link/data_blocks.h"
 #include "link/frame.h"
+#include "link/line.h"
 #include "link/receive_path.h"
 #include "platform/io/com_services.h"
 #include "platform/io/events.h"
@@ -41,18 +42,23 @@ void ReadVideoLine(Program& p)
 bool RunCycle(Program& p)
 {
     auto& link = p.link;
-    FlushQueues(link);
-    link.rx_flag = 0;
-    // Unlike run mode, the request carries pp as it stands: the last reply's words.
-    FillTxBuf(link, cmd::Measurement, link.pp);
-    WriteRequest(link);
-    if (!WaitForReply(link)) {
-        ShowStatus(link, GiveUp(link, "Timeout RS232-Line!"));
-        p.stop_flag = 1;
-        return false;
+    {
+        Exchange request(link);
+        FlushQueues(link);
+        link.rx_flag = 0;
+        // Unlike run mode, the request carries pp as it stands: the last reply's words.
+        FillTxBuf(link, cmd::Measurement, link.pp);
+        request.Write(kFrameSize, TIMEOUT, [&p] { TakeMeasurementReply(p); });
+        if (!request.Wait()) {
+            ShowStatus(link, GiveUp(link, "Timeout RS232-Line!"));
+            p.stop_flag = 1;
+            return false;
+        }
+        if (!request.HandedOver()) {
+            request.Take();
+            TakeMeasurementReply(p);
+        }
     }
-    CopyMeasurement(link.pp, p.measurement, p.params);
-    p.measurementLog.Record(p.measurement);
     ReadVideoLine(p);
     PlotVIDEOBarGraph(p);
     if (!p.graphFreeze.HoldsBack(LiveGraph::VideoCurve))

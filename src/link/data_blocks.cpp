@@ -4,10 +4,9 @@
 #include <string>
 
 #include "link/frame.h"
+#include "link/line.h"
 #include "link/receive_path.h"
 #include "platform/io/com_services.h"
-#include "platform/io/events.h"
-#include "platform/io/timing.h"
 
 namespace tarnov {
 namespace {
@@ -23,40 +22,28 @@ void ReadBlock(LinkState& link, const BlockRead& block, VideoSamples& adcbuf)
 {
     const int bytes = 2 * block.words;
     const std::string size = std::to_string(block.words);
+    Exchange exchange(link);
     link.order = block.command;
     platform::FlushOutQ(link.com);
     platform::FlushInQ(link.com);
     const Frame request = EncodeBlockRequest(block.command, block.start, block.flag);
     std::copy(request.begin(), request.end(), link.szWriteBuf.begin());
-    WriteRequest(link);
+    exchange.Write(bytes);
     ShowStatus(link, "Waiting for Data[" + size + "] ...");
 
-    link.tstart = platform::Timer();
-    int waiting = 0;
-    for (;;) {
-        platform::WaitForSystemEvents(link.tstart + TIMEOUT);
-        waiting = std::max(platform::GetInQLen(link.com), 0);
-        link.tdiff = platform::Timer() - link.tstart;
-        if (link.tdiff > TIMEOUT) {
-            link.szStatus = "Timeout-RS-232 while reading " + size + " data-words!";
-            break;
-        }
-        if (waiting >= bytes)
-            break;
-        if (!platform::IsComOpen(link.com)) {  // the device is gone: nothing more will come
-            link.szStatus = NoReply(link, "Port is not open");
-            break;
-        }
-    }
-
-    // The outcome as the status line will tell it; a block too long is an answer all the same.
-    if (waiting >= bytes)
-        ReportActivity(link, LinkEvent::Answered);
-    else
+    // A block too long is an answer all the same: all that waits is taken.
+    if (exchange.Wait()) {
+        exchange.Take();
+    } else {
+        // After a time-out the words are taken all the same: what came, then
+        // what the receive buffer held before.
+        link.szStatus = platform::IsComOpen(link.com) ? "Timeout-RS-232 while reading " + size + " data-words!"
+                                                      : NoReply(link, "Port is not open");
         ReportNoReply(link, link.szStatus);
-
-    link.nBytesR = platform::ComRd(link.com, reinterpret_cast<char*>(link.szReadBuf.data()),
-                                   std::min(waiting, kBufferSize));
+        const int waiting = std::max(platform::GetInQLen(link.com), 0);
+        link.nBytesR = platform::ComRd(link.com, reinterpret_cast<char*>(link.szReadBuf.data()),
+                                       std::min(waiting, kBufferSize));
+    }
     if (link.nBytesR == bytes)
         link.szStatus = "Data[" + size + "] block received!";
     for (int i = 0; i < block.words; ++i)

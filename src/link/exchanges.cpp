@@ -1,6 +1,7 @@
 #include "link/exchanges.h"
 
 #include "link/frame.h"
+#include "link/line.h"
 #include "link/receive_path.h"
 #include "platform/io/com_services.h"
 
@@ -13,15 +14,17 @@ constexpr const char* kTimeoutText = "Timeout-RS-232...";
 
 int CheckComLine(LinkState& link, const Packet& request)
 {
+    Exchange exchange(link);
     link.pp = request;
     FillTxBuf(link, cmd::LineCheck, link.pp);
     platform::FlushOutQ(link.com);
     platform::FlushInQ(link.com);
     link.rx_flag = 0;
-    WriteRequest(link);
+    exchange.Write();
 
     int result = 0;
-    if (WaitForReply(link)) {
+    if (exchange.Wait()) {
+        exchange.Take();
         link.pp[0] = FrameSync(link.szReadBuf);
         if (link.pp[0] == kReplySync) {
             link.szStatus = "Echo Check - Line Ok!";
@@ -38,6 +41,7 @@ int CheckComLine(LinkState& link, const Packet& request)
 
 bool RequestParameterSet(LinkState& link, int target, const Packet& request)
 {
+    Exchange exchange(link);
     if (target == RAM)
         link.order = cmd::GetRam;
     else if (target == EEPROM)
@@ -48,37 +52,43 @@ bool RequestParameterSet(LinkState& link, int target, const Packet& request)
     platform::FlushOutQ(link.com);
     FillTxBuf(link, static_cast<std::uint16_t>(link.order), link.pp);
     link.rx_flag = 0;
-    if (WriteRequest(link) == kFrameSize)
+    if (exchange.Write() == kFrameSize)
         ShowStatus(link, "Waiting for parameter-frame ...");
 
-    if (!WaitForReply(link)) {
+    if (!exchange.Wait()) {
         link.szStatus = GiveUp(link, kTimeoutText);
         return false;
     }
-    GetRxBuf(link, PNUM);
+    exchange.Take();
     link.szStatus = "Parameter-frame received! - Line Ok!";
     return true;
 }
 
 void SendParameterSet(LinkState& link, int target, const Packet& words)
 {
+    // Nobody waits for the sensor's acknowledgement, but the line does: the
+    // next request goes out once it is in.
+    Exchange exchange(link);
     link.sync = kRequestSync;
     link.order = target == EEPROM ? cmd::SendEeprom : cmd::SendRam;
     link.pp = words;
     FillTxBuf(link, static_cast<std::uint16_t>(link.order), link.pp);
-    if (WriteRequest(link) == kFrameSize)
+    if (exchange.Write() == kFrameSize)
         ShowStatus(link, "Line Ok!");
 }
 
 bool RequestHardwareDescription(LinkState& link)
 {
+    Exchange exchange(link);
     FillTxBuf(link, cmd::Hardware, link.pp);
     platform::FlushOutQ(link.com);
     platform::FlushInQ(link.com);
     link.rx_flag = 0;
-    WriteRequest(link);
-    if (WaitForReply(link))
+    exchange.Write();
+    if (exchange.Wait()) {
+        exchange.Take();
         return true;
+    }
     link.szStatus = GiveUp(link, kTimeoutText);
     return false;
 }

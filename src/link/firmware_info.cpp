@@ -5,6 +5,7 @@
 
 #include "link/firmware_text.h"
 #include "link/frame.h"
+#include "link/line.h"
 #include "link/receive_path.h"
 #include "platform/io/com_services.h"
 #include "platform/io/timing.h"
@@ -13,25 +14,26 @@ namespace tarnov {
 
 int GetVERSIONInfo(LinkState& link, std::uint16_t pcbtype)
 {
+    Exchange exchange(link);
     RemoveReceiveCallback(link);
     FlushQueues(link);
 
     FillTxBuf(link, cmd::FirmwareText, link.pp);
-    if (WriteRequest(link) == kFrameSize)
+    if (exchange.Write(kFirmwareTextSize) == kFrameSize)
         ShowStatus(link, "Waiting for parameter-frame ...");
     ShowStatus(link, "Waiting for firmware info ...");
 
-    link.tstart = platform::Timer();
-    int waiting = platform::WaitForInQLen(link.com, kFirmwareTextSize, link.tstart + TIMEOUT);
+    // Blocks on the port: no other callback may run while the text comes.
+    int waiting = platform::WaitForInQLen(link.com, kFirmwareTextSize, exchange.Deadline());
     link.tdiff = platform::Timer() - link.tstart;
-    if (waiting < kFirmwareTextSize)
-        link.szStatus = GiveUp(link, "Timeout - reading firmware info!");
-    else
-        ReportActivity(link, LinkEvent::Answered);
     waiting = std::max(waiting, 0);
-
-    const int toRead = std::min(waiting, kBufferSize);
-    link.nBytesR = platform::ComRd(link.com, reinterpret_cast<char*>(link.szReadBuf.data()), toRead);
+    if (exchange.Replied()) {
+        exchange.Take();
+    } else {
+        link.szStatus = GiveUp(link, "Timeout - reading firmware info!");
+        link.nBytesR = platform::ComRd(link.com, reinterpret_cast<char*>(link.szReadBuf.data()),
+                                       std::min(waiting, kBufferSize));
+    }
     if (link.nBytesR == kFirmwareTextSize) {
         const std::span<const std::uint8_t, kFirmwareTextSize> answer(link.szReadBuf.data(),
                                                                       kFirmwareTextSize);

@@ -1,5 +1,5 @@
 // The state of the serial link that every exchange shares: the parameter
-// packet (landing place of every reply), the reply flags, the buffers and the
+// packet, the reply flag, the buffers, the reply due on the line and the
 // status text. One per program; exchanges that run nested inside another's
 // wait share it, as they share the serial queues.
 #pragma once
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/parameter_set.h"
+#include "link/frame.h"
 
 namespace tarnov {
 
@@ -26,12 +27,22 @@ enum class LinkEvent {
     PortFailed,  // the port could not be opened, was lost, or a wait found it closed
 };
 
+class Exchange;
+
+// The reply the line owes: at most one at a time, for the sensor answers
+// one request after the other (see link/line.h).
+struct DueReply {
+    bool due = false;
+    double deadline = 0.0;          // Timer() after which the line is free again
+    int bytes = kFrameSize;         // a frame, or a data block or text of this many bytes
+    Exchange* requester = nullptr;  // null: nobody waits for it; a frame then lands in pp
+};
+
 struct LinkState {
     int com = 1;  // serial port in use
     int sync = 0x55;
     int order = 1;  // last command code chosen for a request
-    int rx_flag = 0;
-    int graphrefresh = 0;
+    int rx_flag = 0;  // 1 once the reply to the last request has come
     int nBytesW = 0;
     int nBytesR = 0;
     double tstart = 0.0;
@@ -40,6 +51,8 @@ struct LinkState {
     std::array<std::uint8_t, kBufferSize> szReadBuf{};
     std::array<std::uint8_t, kBufferSize> szWriteBuf{};
     std::string szStatus = "InitVars";  // Windows-1252; any length
+    DueReply due;
+    Exchange* untaken = nullptr;  // a live mode's exchange whose reply came and waits to be taken
 
     // Shows a text on the status line; the GUI shows it on the panel, the
     // command-line tool may print it. Unset: texts are only kept in szStatus.

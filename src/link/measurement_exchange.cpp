@@ -1,19 +1,23 @@
 #include "link/measurement_exchange.h"
 
 #include "link/frame.h"
+#include "link/line.h"
 #include "link/receive_path.h"
 
 namespace tarnov {
 
 bool RequestOneMeasurement(LinkState& link, const Packet& request)
 {
+    Exchange exchange(link);
     FlushQueues(link);
     link.pp = request;
     FillTxBuf(link, cmd::Measurement, link.pp);
     link.rx_flag = 0;
-    WriteRequest(link);
-    if (WaitForReply(link))
+    exchange.Write();
+    if (exchange.Wait()) {
+        exchange.Take();
         return true;
+    }
     link.szStatus = GiveUp(link, "Timeout RS232-Line!");  // the live modes' words for a missing measurement
     return false;
 }

@@ -34,6 +34,7 @@ int OpenLinkPort(LinkState& link)
         ReportActivity(link, LinkEvent::PortFailed, link.szStatus);
         return result;
     }
+    link.due = {};  // a newly opened port owes no reply
     io::SetComTime(link.com, kReadWriteLimit);
     io::FlushInQ(link.com);
     io::FlushOutQ(link.com);

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "link/frame.h"
+#include "link/line.h"
 #include "platform/io/com_services.h"
-#include "platform/io/events.h"
-#include "platform/io/timing.h"
 
 namespace tarnov {
 
@@ -15,13 +14,6 @@ void FillTxBuf(LinkState& link, std::uint16_t command, const Packet& words)
     std::copy(frame.begin(), frame.end(), link.szWriteBuf.begin());
 }
 
-int WriteRequest(LinkState& link)
-{
-    link.nBytesW = platform::ComWrt(link.com, reinterpret_cast<const char*>(link.szWriteBuf.data()),
-                                    kFrameSize);
-    return link.nBytesW;
-}
-
 void GetRxBuf(LinkState& link, int count)
 {
     DecodeWords(link.szReadBuf, count, link.pp);
@@ -29,15 +21,8 @@ void GetRxBuf(LinkState& link, int count)
 
 void RX_Receive_Function(int /*port*/, int events, void* data)
 {
-    if ((events & platform::kEventReceiveCount) == 0)
-        return;
-    auto& link = *static_cast<LinkState*>(data);
-    platform::ComRd(link.com, reinterpret_cast<char*>(link.szReadBuf.data()), kFrameSize);
-    GetRxBuf(link, PNUM);
-    link.rx_flag = 1;
-    link.graphrefresh = 1;
-    platform::FlushInQ(link.com);
-    ReportActivity(link, LinkEvent::Answered);
+    if ((events & platform::kEventReceiveCount) != 0)
+        CollectReply(*static_cast<LinkState*>(data));
 }
 
 void InstallReceiveCallback(LinkState& link)
@@ -55,19 +40,6 @@ void FlushQueues(LinkState& link)
 {
     platform::FlushInQ(link.com);
     platform::FlushOutQ(link.com);
-}
-
-bool WaitForReply(LinkState& link, double limit)
-{
-    link.tstart = platform::Timer();
-    for (;;) {
-        platform::WaitForSystemEvents(link.tstart + limit);
-        link.tdiff = platform::Timer() - link.tstart;
-        if (link.rx_flag == 1)
-            return true;
-        if (link.tdiff > limit || !platform::IsComOpen(link.com))  // a closed port answers nothing
-            return false;
-    }
 }
 
 }  // namespace tarnov

@@ -1,6 +1,7 @@
 #include "link/sensor_commands.h"
 
 #include "link/frame.h"
+#include "link/line.h"
 #include "link/receive_path.h"
 
 namespace tarnov {
@@ -10,61 +11,65 @@ constexpr const char* kTimeoutText = "Timeout-RS-232...";
 constexpr const char* kWaitingText = "Reset Max/Min values...";  // the calibration shows it too
 
 // Flushes both queues, clears rx_flag and writes command with pp.
-void SendRequest(LinkState& link, std::uint16_t command)
+void SendRequest(LinkState& link, Exchange& exchange, std::uint16_t command, double limit)
 {
     FlushQueues(link);
     link.rx_flag = 0;
     link.order = command;
     FillTxBuf(link, command, link.pp);
-    WriteRequest(link);
+    exchange.Write(kFrameSize, limit);
 }
 
-bool Wait(LinkState& link, double limit)
+bool Wait(LinkState& link, Exchange& exchange)
 {
-    if (WaitForReply(link, limit))
+    if (exchange.Wait()) {
+        exchange.Take();
         return true;
+    }
     SetStatus(link, GiveUp(link, kTimeoutText));
     return false;
 }
 
-bool CalibrationCommand(LinkState& link)
+// The request carries pp with the sub-function in word 0.
+bool CalibrationCommand(LinkState& link, Exchange& exchange)
 {
-    SendRequest(link, cmd::Calibration);
+    SendRequest(link, exchange, cmd::Calibration, TIMEOUT);
     ShowStatus(link, kWaitingText);
-    if (!Wait(link, TIMEOUT))
-        return false;
-    GetRxBuf(link, PNUM);
-    return true;
+    return Wait(link, exchange);
 }
 
 }  // namespace
 
 bool RequestCalibration(LinkState& link, std::uint16_t subFunction)
 {
+    Exchange exchange(link);
     link.pp[0] = subFunction;
-    return CalibrationCommand(link);
+    return CalibrationCommand(link, exchange);
 }
 
 bool StoreCalibration(LinkState& link, std::uint16_t slope, std::uint16_t intersect)
 {
+    Exchange exchange(link);
     link.pp[0] = calibration::Store;
     link.pp[1] = slope;
     link.pp[2] = intersect;
-    return CalibrationCommand(link);
+    return CalibrationCommand(link, exchange);
 }
 
 bool RequestTeach(LinkState& link)
 {
-    SendRequest(link, cmd::Teach);
+    Exchange exchange(link);
+    SendRequest(link, exchange, cmd::Teach, kTeachTimeout);
     ShowStatus(link, "New setpoint value teached!");
-    return Wait(link, kTeachTimeout);
+    return Wait(link, exchange);
 }
 
 bool RequestAnalogReset(LinkState& link)
 {
-    SendRequest(link, cmd::Data256OrReset);
+    Exchange exchange(link);
+    SendRequest(link, exchange, cmd::Data256OrReset, TIMEOUT);
     ShowStatus(link, kWaitingText);
-    if (!Wait(link, TIMEOUT))
+    if (!Wait(link, exchange))
         return false;
     SetStatus(link, "Reset of analog-output Max/Min OK!");
     return true;

@@ -237,7 +237,7 @@ TEST_P(CalibrationWorkflow, StoresTheFittedLineAndTheSensorMeasuresOnIt)
     EXPECT_EQ(u.NUMCalOffset->floatValue(), c.shownOffset);
     EXPECT_GT(mvalueAfter, 0);
     EXPECT_NEAR(umAfter, c.slopeval * mvalueAfter + c.interval, 2.0) << "Mvalue " << mvalueAfter;
-    EXPECT_EQ(p().main().NUMUmValueReadout->value(), umAfter);
+    EXPECT_EQ(p().main().NUMUmValueReadout->value(), p().measurement.umValue) << "the readout shows the last reply taken";
 
     EXPECT_EQ(p().main().TEXTStatus->text(), "Calibration stopped successfully!");
     EXPECT_EQ(p().stop_flag, 1);
@@ -373,8 +373,8 @@ TEST_F(Calibration, StartWithoutReplyEnablesNothingAndStartsNoRunMode)
     EXPECT_EQ(p().stop_flag, 1);
 }
 
-// A store without reply dims only the store; starting again keeps both
-// accepted objects, so one more accept offers the fit at once.
+// A store without reply dims only the store and run mode goes on; starting
+// again keeps both accepted objects, so one more accept offers the fit at once.
 TEST_F(Calibration, FailedStoreKeepsTheObjectsForTheNextStart)
 {
     SimulatedSensor sensor;
@@ -383,17 +383,24 @@ TEST_F(Calibration, FailedStoreKeepsTheObjectsForTheNextStart)
     auto& u = p().pop();
     const auto shown = RecordStatus(p());
     auto steps = AcceptBoth(p(), *script, {100, 200}, {200, 400});
+    std::size_t requestsAtStore = 0;
     steps.push_back({Always, [&] {
                          script->silentCalibration = calibration::Store;
                          Click(u.ButtonDoFit);
                          Click(u.ButtonSaveCalValues);
                          EXPECT_EQ(EnabledSteps(p()), "000000");
+                         EXPECT_EQ(shown->back(), "Timeout-RS-232...");
+                         requestsAtStore = sensor.requests().size();
+                     }});
+    steps.push_back({[&] { return sensor.requests().size() >= requestsAtStore + 3; },
+                     [&] {
+                         EXPECT_EQ(p().stop_flag, 0) << "run mode goes on after the store's time-out";
+                         QTest::mousePress(p().main().BTNStop, Qt::LeftButton);
                      }});
     RunInLiveLoop(p(), std::move(steps));
-    Click(u.ActivateCalibration);  // run mode ends by the store's time-out
+    Click(u.ActivateCalibration);
 
-    EXPECT_EQ(std::vector<std::string>(shown->end() - 2, shown->end()),
-              (std::vector<std::string>{"Timeout-RS-232...", "Timeout RS232-Line!"}));
+    EXPECT_EQ(shown->back(), "Timeout-RS-232...") << "run mode adds no time-out of its own";
     EXPECT_EQ(p().params.slope, 2048) << "the new words are taken at once";
     EXPECT_EQ(p().calibration.flagstep1, 1);
     EXPECT_EQ(p().calibration.flagstep2, 1);

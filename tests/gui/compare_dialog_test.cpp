@@ -286,7 +286,7 @@ TEST_F(CompareSets, SilentSensorTimesOutOnItsSideOnlyAndAReopenDuringTheWaitRead
     EXPECT_EQ(sensor.commands(), std::vector<std::uint16_t>{cmd::GetRam});
 }
 
-TEST_F(CompareSets, WhileALiveModeRunsTheSensorAndTheFileDialogAreRefused)
+TEST_F(CompareSets, WhileALiveModeRunsTheSensorIsReadBetweenMeasurementsAndTheFileDialogIsRefused)
 {
     SimulatedSensor sensor;
     StartOn(sensor);
@@ -310,15 +310,12 @@ TEST_F(CompareSets, WhileALiveModeRunsTheSensorAndTheFileDialogAreRefused)
               });
     Click(p().main().BTNRun);  // returns when run mode has ended
 
-    EXPECT_EQ(Message("B"), "Stop run or video mode to read the sensor");
+    EXPECT_EQ(Message("B"), "Parameter-frame received! - Line Ok!");
+    EXPECT_EQ(Cell("Power", 2), QString::number(sensor.ram()[0])) << "B holds the GET reply, not a measurement";
     EXPECT_EQ(Message("A"), "Stop run or video mode to choose a parameter file");
     EXPECT_FALSE(fileDialogOpened);
-    EXPECT_EQ(CountOf(sensor.commands(), cmd::GetRam), 0u);
-    EXPECT_EQ(Cell("Power", 2), "no values");
-
-    Pick("A", "Panels");
-    Click(Of<QPushButton>("compareRefresh", "B"));
-    EXPECT_EQ(Message("B"), "Parameter-frame received! - Line Ok!") << "stopped: the sensor reads again";
+    EXPECT_EQ(CountOf(sensor.commands(), cmd::GetRam), 1u);
+    EXPECT_EQ(sensor.server().Overlaps(), 0);
 }
 
 }  // namespace

@@ -53,11 +53,12 @@ inline void WhenFileDialogOpens(const std::function<void(QFileDialog&)>& act, in
 }
 
 // Runs action once condition holds, from inside whatever loop is running
-// (a live mode's, a wait's). The timer belongs to the application, so one
-// whose condition never came is freed at the end all the same.
-inline void WhenReady(std::function<bool()> condition, std::function<void()> action)
+// (a live mode's, a wait's). The timer belongs to owner (the application
+// unless told), so one whose condition never came is freed with it.
+inline void WhenReady(std::function<bool()> condition, std::function<void()> action,
+                      QObject* owner = QCoreApplication::instance())
 {
-    auto* timer = new QTimer(QCoreApplication::instance());
+    auto* timer = new QTimer(owner);
     timer->setInterval(1);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, condition, action] {
         if (!condition())

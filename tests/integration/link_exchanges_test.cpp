@@ -98,7 +98,6 @@ TEST_F(LinkExchanges, SendDoesNotWaitButItsAnswerStillLandsInThePacket)
     EXPECT_EQ(link.order, 3);
     ASSERT_TRUE(ProcessEventsUntil([&] { return link.rx_flag == 1; }));
     EXPECT_EQ(link.pp[0], 999);
-    EXPECT_EQ(link.graphrefresh, 1);
     EXPECT_EQ(sensor.eeprom()[0], 999);
 }
 

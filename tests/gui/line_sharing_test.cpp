@@ -1,0 +1,324 @@
+// Actions pressed while a live mode runs, on a paced half-duplex line (a
+// request that meets a reply still due is dropped, as the sensor drops it):
+// each action waits for the reply due, runs its own exchange, and the live
+// mode goes on with its own replies only.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/compare_dialog.h"
+#include "app/panel_mapping.h"
+#include "link/frame.h"
+#include "link/sensor_commands.h"
+#include "program_fixture.h"
+
+namespace tarnov::testing {
+namespace {
+
+sim::LineOptions HalfDuplexLine()
+{
+    sim::LineOptions line;  // 19200 baud, paced
+    line.halfDuplex = true;
+    return line;
+}
+
+sim::SensorConfig Board(std::uint16_t pcbtype)
+{
+    sim::SensorConfig config;
+    config.pcbtype = pcbtype;
+    return config;
+}
+
+enum class Live { Run, Video };
+
+struct Mode {
+    const char* name;
+    Live live;
+    std::uint16_t pcbtype;
+};
+
+const Mode kModes[] = {{"run", Live::Run, 100}, {"video_board0", Live::Video, 0}, {"video_board2", Live::Video, 2}};
+
+// Requests of the live modes themselves: measurements and video line blocks
+// (command 11 with sixteen zero words on boards that read the line at once).
+bool IsLiveRequest(const Frame& f)
+{
+    const std::uint16_t command = FrameCommand(f);
+    if (command == cmd::Measurement || command == cmd::Data64)
+        return true;
+    if (command != cmd::Data256OrReset)
+        return false;
+    for (int word = 0; word < PNUM; ++word)
+        if (ReadWord(f, 4 + 2 * static_cast<std::size_t>(word)) != 0)
+            return false;
+    return true;
+}
+
+// Every measurement reply says Mvalue 4321, which no other reply carries in
+// its word 2: a reply taken for another's shows.
+constexpr std::uint16_t kMarkedMvalue = 4321;
+
+void MarkMeasurements(SimulatedSensor& sensor)
+{
+    sensor.server().SetAnswerHook([](const Frame& request, std::vector<std::uint8_t> answer) {
+        if (FrameCommand(request) == cmd::Measurement && answer.size() == kFrameSize)
+            WriteWord(answer, 4 + 2 * 2, kMarkedMvalue);
+        return answer;
+    });
+}
+
+// The Mvalue column of the measurement log.
+std::vector<int> LoggedMvalues(const QString& path)
+{
+    QFile file(path);
+    std::vector<int> values;
+    if (!file.open(QIODevice::ReadOnly))
+        return values;
+    file.readLine();  // header
+    while (!file.atEnd())
+        values.push_back(QString::fromLatin1(file.readLine()).split(',').value(3).toInt());
+    return values;
+}
+
+Packet Words(const Frame& f)
+{
+    Packet words{};
+    DecodeWords(f, PNUM, words);
+    return words;
+}
+
+class LineSharing : public ProgramTest {
+protected:
+    void StartOn(const Mode& mode)
+    {
+        sensor_ = std::make_unique<SimulatedSensor>(Board(mode.pcbtype), HalfDuplexLine());
+        Start({sensor_->device()});
+        MarkMeasurements(*sensor_);
+        shown_ = RecordStatus(p());
+        QString error;
+        ASSERT_TRUE(p().measurementLog.Start(LogPath(), error)) << error.toStdString();
+    }
+
+    QString LogPath() const { return dir_.filePath("log.csv"); }
+
+    SimulatedSensor& sensor() { return *sensor_; }
+    std::vector<std::string>& shown() { return *shown_; }
+
+    int Measurements() const
+    {
+        int n = 0;
+        for (const Frame& f : sensor_->requests())
+            n += FrameCommand(f) == cmd::Measurement ? 1 : 0;
+        return n;
+    }
+
+    // Runs the live mode; once it has measured a few times, runs act while a
+    // reply is due (the case that used to cross two exchanges), then lets the
+    // live mode measure a few times more and stops it, unless act ended it.
+    // Returns the index of the first request that act made.
+    std::size_t RunWithAction(Live live, const std::function<void()>& act)
+    {
+        auto& m = p().main();
+        auto actionAt = std::make_shared<std::size_t>(0);
+        WhenReady([this] { return Measurements() >= 3 && p().link.due.due; },
+                  [this, act, actionAt, &m] {
+                      *actionAt = sensor_->requests().size();
+                      act();
+                      const int then = Measurements();
+                      // Owned by the panel: when the action ended the live mode, it never fires.
+                      WhenReady([this, then] { return Measurements() >= then + 3; },
+                                [&m] { QTest::mousePress(m.BTNStop, Qt::LeftButton); }, p().panel.get());
+                  },
+                  p().panel.get());
+        Click(live == Live::Run ? m.BTNRun : m.BTNVideo);  // returns when the live mode has ended
+        return *actionAt;
+    }
+
+    // The first measurement request after the action's last request.
+    std::optional<Packet> NextMeasurementAfterAction(std::size_t actionAt)
+    {
+        const auto frames = sensor_->requests();
+        std::size_t last = actionAt;
+        for (std::size_t i = actionAt; i < frames.size(); ++i)
+            if (!IsLiveRequest(frames[i]))
+                last = i;
+        for (std::size_t i = last + 1; i < frames.size(); ++i)
+            if (FrameCommand(frames[i]) == cmd::Measurement)
+                return Words(frames[i]);
+        return std::nullopt;
+    }
+
+public:
+    bool Shown(const std::string& text) const
+    {
+        return std::find(shown_->begin(), shown_->end(), text) != shown_->end();
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<SimulatedSensor> sensor_;
+    std::shared_ptr<std::vector<std::string>> shown_;
+};
+
+// What an action is to leave behind.
+struct Outcome {
+    bool endsLiveMode = false;
+    // Whether a video request after it carries the calibration reply (the
+    // live mode sends pp as the action left it) rather than the parameter set.
+    bool leavesCalibrationWords = false;
+};
+
+struct Action {
+    const char* name;
+    // Prepares the sensor or the panels before the live mode starts.
+    std::function<void(Program&, SimulatedSensor&)> prepare;
+    std::function<void(Program&)> act;
+    // Checks that the action's result is its own reply.
+    std::function<void(Program&, SimulatedSensor&, LineSharing&)> check;
+    Outcome outcome = {};
+};
+
+constexpr std::uint16_t kDistinctPower = 777;
+
+void ReadRamWithAnotherPower(Program&, SimulatedSensor& sensor)
+{
+    Packet ram = sensor.ram();
+    ram[0] = kDistinctPower;
+    sensor.setRam(ram);
+}
+
+const Action kActions[] = {
+    {"get", ReadRamWithAnotherPower, [](Program& p) { Click(p.main().BTNGet); },
+     [](Program& p, SimulatedSensor&, LineSharing&) { EXPECT_EQ(p.main().NUMPower->word(), kDistinctPower); }},
+    {"send_ram", [](Program& p, SimulatedSensor&) { p.main().NUMPower->setWord(654); },
+     [](Program& p) { QTest::mousePress(p.main().BTNSend, Qt::LeftButton); },
+     [](Program&, SimulatedSensor& sensor, LineSharing& t) {
+         EXPECT_EQ(sensor.ram()[0], 654);
+         EXPECT_TRUE(t.Shown("Line Ok!"));
+     }},
+    {"teach", [](Program&, SimulatedSensor&) {}, [](Program& p) { Click(p.main().ButtonTeach); },
+     [](Program& p, SimulatedSensor& sensor, LineSharing& t) {
+         EXPECT_EQ(p.main().NUMTargetValue->word(), sensor.ram()[8]) << "teach's GET shows the taught target";
+         EXPECT_TRUE(t.Shown("New setpoint value teached!"));
+     }},
+    {"reset", [](Program&, SimulatedSensor&) {}, [](Program& p) { Click(p.main().ButtonReset); },
+     [](Program&, SimulatedSensor&, LineSharing& t) { EXPECT_TRUE(t.Shown("Reset of analog-output Max/Min OK!")); }},
+    {"calibration_start",
+     [](Program&, SimulatedSensor& sensor) {
+         Packet ram = sensor.ram();
+         ram[12] = 2048;  // slope 2.0
+         ram[13] = 30100;  // offset 100
+         sensor.setRam(ram);
+     },
+     [](Program& p) { Click(p.pop().ActivateCalibration); },
+     [](Program& p, SimulatedSensor&, LineSharing& t) {
+         EXPECT_EQ(p.pop().NUMCalSlope->floatValue(), 2.0f);
+         EXPECT_EQ(p.pop().NUMCalOffset->floatValue(), 100.0f);
+         EXPECT_TRUE(t.Shown("Calibration activated!"));
+     },
+     {false, true}},
+    {"calibration_store", [](Program&, SimulatedSensor&) {},
+     [](Program& p) {
+         // A fit of slope 3.0 and intercept -20, as the fit button leaves it.
+         p.calibration.slopeval = 3.0;
+         p.calibration.interval = -20.0;
+         p.calibration.oldMode = p.params.eMode;
+         p.pop().ButtonSaveCalValues->setEnabled(true);
+         Click(p.pop().ButtonSaveCalValues);
+     },
+     [](Program& p, SimulatedSensor& sensor, LineSharing& t) {
+         EXPECT_EQ(sensor.ram()[12], 3072);
+         EXPECT_EQ(sensor.ram()[13], 29980);
+         EXPECT_EQ(p.pop().NUMCalSlope->floatValue(), 3.0f) << "the reported slope word";
+         EXPECT_EQ(p.pop().NUMCalOffset->floatValue(), -20.0f) << "the reported intersect word";
+         EXPECT_TRUE(t.Shown("New Calibration values in activated in RAM!"));
+     },
+     {false, true}},
+    {"calibration_end",
+     [](Program&, SimulatedSensor& sensor) {
+         Packet ram = sensor.ram();
+         ram[12] = 1536;  // slope 1.5
+         sensor.setRam(ram);
+     },
+     [](Program& p) { Click(p.pop().DiscardCalibration); },
+     [](Program& p, SimulatedSensor&, LineSharing& t) {
+         EXPECT_EQ(p.pop().NUMCalSlope->floatValue(), 1.5f);
+         EXPECT_TRUE(t.Shown("Calibration stopped successfully!"));
+     },
+     {true, false}},
+    {"comparison_read", ReadRamWithAnotherPower,
+     [](Program& p) {
+         auto* dialog = p.panel->findChild<CompareDialog*>("compareDialog");
+         Click(dialog->findChild<QPushButton*>("compareRefreshB"));
+     },
+     [](Program& p, SimulatedSensor&, LineSharing&) {
+         auto* dialog = p.panel->findChild<CompareDialog*>("compareDialog");
+         EXPECT_EQ(dialog->findChild<QLabel*>("compareMessageB")->text(), "Parameter-frame received! - Line Ok!");
+         auto& table = *dialog->findChild<QTableWidget*>("compareTable");
+         EXPECT_EQ(table.item(0, 2)->text(), QString::number(kDistinctPower)) << "set B is the GET reply";
+         EXPECT_NE(p.main().NUMPower->word(), kDistinctPower) << "the panels stay as they were";
+     }},
+};
+
+using Row = std::tuple<Mode, Action>;
+
+void PrintTo(const Mode& mode, std::ostream* os) { *os << mode.name; }
+void PrintTo(const Action& action, std::ostream* os) { *os << action.name; }
+
+class EveryLiveModeEveryAction : public LineSharing, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(EveryLiveModeEveryAction, TheActionTakesItsOwnReplyAndTheLiveModeGoesOnWithItsOwn)
+{
+    const auto& [mode, action] = GetParam();
+    StartOn(mode);
+    if (std::string(action.name) == "comparison_read")
+        ShowCompareDialog(p());
+    action.prepare(p(), sensor());
+    sensor().server().ClearRequests();
+
+    const std::size_t actionAt = RunWithAction(mode.live, [&] { action.act(p()); });
+    p().measurementLog.Stop();
+
+    EXPECT_EQ(sensor().server().Overlaps(), 0);
+    EXPECT_FALSE(Shown("Timeout RS232-Line!")) << "the live mode never missed a reply";
+    EXPECT_FALSE(Shown("Timeout-RS-232...")) << "the action never missed its reply";
+    action.check(p(), sensor(), *this);
+    const std::vector<int> logged = LoggedMvalues(LogPath());
+    EXPECT_GE(logged.size(), 3u);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), kMarkedMvalue), static_cast<long>(logged.size()))
+        << "only measurement replies reach the log";
+    EXPECT_EQ(p().main().NUMMvalueReadout->value(), kMarkedMvalue) << "and the readouts";
+
+    const auto next = NextMeasurementAfterAction(actionAt);
+    if (action.outcome.endsLiveMode) {
+        EXPECT_FALSE(next) << "ending the calibration ends the live mode";
+        return;
+    }
+    ASSERT_TRUE(next) << "the live mode goes on";
+    if (mode.live == Live::Run) {
+        EXPECT_EQ(*next, CopyVarsToPP(PanelParameterSet(p()), p().sensor.softversion)) << "the panels' set";
+    } else {
+        const Packet ram = sensor().ram();
+        const Packet left = action.outcome.leavesCalibrationWords ? Packet{ram[12], ram[13]} : ram;
+        EXPECT_EQ(*next, left) << "pp as the action left it";
+    }
+    EXPECT_EQ(p().params.tVal, sensor().ram()[8]) << "tVal is the sensor's, from a measurement reply";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EveryLiveModeEveryAction, ::testing::Combine(::testing::ValuesIn(kModes), ::testing::ValuesIn(kActions)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+}  // namespace
+}  // namespace tarnov::testing
