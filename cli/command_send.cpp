@@ -44,13 +44,24 @@ int VerifyFailure(const Packet& sent, const Packet& read, const std::string& tar
     return kSensorFailed;
 }
 
+// Only a GET reply tells what the sensor holds: an acknowledgement of the
+// SEND, late or repeated, carries the words sent whether they were stored or not.
+bool IsGetReply(const LinkState& link)
+{
+    const std::uint16_t echo = FrameCommand(link.szReadBuf);
+    return echo == cmd::GetRam || echo == cmd::GetEeprom;
+}
+
 int Verify(SensorSession& s, int target, const Packet& sent, const std::string& targetName)
 {
-    // The sensor's acknowledgement of the SEND, if it sends one, lands
-    // during the pause; the read-back flushes it before it asks.
+    // The read-back goes out once the sensor's acknowledgement of the SEND is in.
     SensorSession::Pause();
     if (!RequestParameterSet(s.link, target, sent))
         return s.LinkFailure();
+    if (!IsGetReply(s.link))
+        return Fail(kSensorFailed, "The read-back from " + targetName + " is no parameter set: the sensor answered command " +
+                                       std::to_string(FrameCommand(s.link.szReadBuf)) + " instead of " +
+                                       std::to_string(s.link.order));
     return s.link.pp == sent ? kSuccess : VerifyFailure(sent, s.link.pp, targetName);
 }
 
@@ -86,7 +97,8 @@ Command SendCommand()
             "it into range as the GUI does before it shows a loaded set, and sends it\n"
             "to the sensor's RAM or EEPROM. The sensor does not confirm a SEND: with\n"
             "--verify the set is read back from the same place and compared word by\n"
-            "word, and any difference is an error.\n\n" +
+            "word, and any difference is an error, as is a read-back that is no GET\n"
+            "reply.\n\n" +
                 std::string(kPortHelp) +
                 "  --to ram|eeprom     where the sensor is to keep the set\n"
                 "  --verify            read the set back and compare\n",

@@ -242,6 +242,37 @@ TEST_F(TarnovctlTest, VerifyNamesEveryWordThatCameBackOther)
     EXPECT_EQ(run.err.find("word 9"), std::string::npos) << "only the words that differ: " << run.err;
 }
 
+TEST_F(TarnovctlTest, VerifyTakesOnlyAGetReplyForTheSetStored)
+{
+    WriteFile(InDir("set.dat"), WriteParameterFile(SetInRange()));
+    SimulatedSensor sensor;
+    // A sensor that answers the read-back with the acknowledgement of the
+    // SEND again: the words sent, as if stored.
+    sensor.server().SetAnswerHook([](const Frame& request, std::vector<std::uint8_t> answer) {
+        if (FrameCommand(request) == cmd::GetRam)
+            WriteWord(answer, 2, cmd::SendRam);
+        return answer;
+    });
+    const Outcome run = Tarnovctl({"send", "--port", Device(sensor), "--to", "ram", "--verify", InDir("set.dat")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("The read-back from ram is no parameter set: the sensor answered command 1 instead of 2"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST_F(TarnovctlTest, VerifyWaitsForALateAcknowledgementOnAHalfDuplexLine)
+{
+    WriteFile(InDir("set.dat"), WriteParameterFile(SetInRange()));
+    sim::LineOptions line;
+    line.halfDuplex = true;
+    line.processingDelay = 0.12;  // an EEPROM write takes its time; the read-back would cross it
+    SimulatedSensor sensor({}, line);
+    const Outcome run = Tarnovctl({"send", "--port", Device(sensor), "--to", "eeprom", "--verify", InDir("set.dat")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(sensor.commands().back(), cmd::GetEeprom);
+    EXPECT_EQ(sensor.server().Overlaps(), 0);
+}
+
 // What the sensor answered to the measurement requests it received: a
 // model fed the same requests answers the same (the simulator is
 // deterministic).
