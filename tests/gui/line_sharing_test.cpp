@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -319,6 +322,101 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// The calibration as users do it: in run mode, each click whenever they
+// like, on the start values of the sizes. Ends with a SEND of what was stored.
+TEST_F(LineSharing, TheWholeCalibrationInRunModeStoresAndSendsTheFittedWords)
+{
+    StartOn(kModes[0]);
+    auto mvalue = std::make_shared<std::atomic<int>>(241);
+    sensor().server().SetAnswerHook([mvalue](const Frame& request, std::vector<std::uint8_t> answer) {
+        if (FrameCommand(request) == cmd::Measurement && answer.size() == kFrameSize)
+            WriteWord(answer, 4 + 2 * 2, static_cast<std::uint16_t>(mvalue->load()));
+        return answer;
+    });
+    auto& m = p().main();
+    auto& u = p().pop();
+    Click(m.TOGGBTN_ParaII);
+    sensor().server().ClearRequests();
+    QObject* owner = p().panel.get();
+    auto readout = [this](platform::NumericReadout* field, int value) {
+        return [this, field, value] { return Measurements() >= 2 && field->value() == value; };
+    };
+    auto sendAt = std::make_shared<std::size_t>(0);
+
+    WhenReady([this] { return Measurements() >= 3; }, [&] {
+        Click(u.ActivateCalibration);
+        Click(u.CheckStep1);
+        WhenReady(readout(u.NUMObject1Readout, 241), [&] {
+            Click(u.ButtonAcceptObject1);
+            *mvalue = 662;
+            Click(u.CheckStep2);
+            WhenReady(readout(u.NUMObject2Readout, 662), [&] {
+                Click(u.ButtonAcceptObject2);
+                Click(u.ButtonDoFit);
+                Click(u.ButtonSaveCalValues);
+                EXPECT_EQ(u.NUMCalSlope->floatValue(), 34052.0f / 1024.0f);
+                EXPECT_EQ(u.NUMCalOffset->floatValue(), -55.0f);
+                *sendAt = sensor().requests().size();
+                QTest::mousePress(m.BTNSend, Qt::LeftButton);
+                WhenReady([this] { return Measurements() >= 30; },
+                          [&m] { QTest::mousePress(m.BTNStop, Qt::LeftButton); }, owner);
+            }, owner);
+        }, owner);
+    }, owner);
+    Click(m.BTNRun);
+
+    EXPECT_EQ(sensor().server().Overlaps(), 0);
+    EXPECT_FALSE(Shown("Timeout RS232-Line!"));
+    EXPECT_FALSE(Shown("Timeout-RS-232..."));
+    EXPECT_EQ(p().calibration.pixel, (std::array<double, 2>{241, 662}));
+    EXPECT_EQ(sensor().ram()[12], 34052);
+    EXPECT_EQ(sensor().ram()[13], 29945);
+    const auto frames = sensor().requests();
+    const auto send = std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(*sendAt), frames.end(),
+                                   [](const Frame& f) { return FrameCommand(f) == cmd::SendRam; });
+    ASSERT_NE(send, frames.end());
+    EXPECT_EQ(Words(*send)[12], 34052) << "the SEND carries the stored slope word";
+    EXPECT_EQ(Words(*send)[13], 29945) << "and the stored intersect word";
+}
+
+// A minute of run mode with an action every second, round the actions that
+// leave run mode running.
+TEST_F(LineSharing, AMinuteOfRunModeWithAnActionEverySecondNeverOverlaps)
+{
+    StartOn(kModes[0]);
+    auto& m = p().main();
+    sensor().server().ClearRequests();
+    const std::vector<std::function<void()>> actions{
+        [&m] { Click(m.BTNGet); },
+        [&m] { QTest::mousePress(m.BTNSend, Qt::LeftButton); },
+        [&m] { Click(m.ButtonTeach); },
+        [&m] { Click(m.ButtonReset); },
+        [this] { Click(p().pop().ActivateCalibration); },
+    };
+    int done = 0;
+    QTimer everySecond(p().panel.get());
+    everySecond.setInterval(1000);
+    QObject::connect(&everySecond, &QTimer::timeout, [&] {
+        if (done == 60) {
+            QTest::mousePress(m.BTNStop, Qt::LeftButton);
+            everySecond.stop();
+            return;
+        }
+        actions[static_cast<std::size_t>(done++) % actions.size()]();
+    });
+    everySecond.start();
+    Click(m.BTNRun);
+    p().measurementLog.Stop();
+
+    EXPECT_EQ(done, 60) << "run mode ended before the minute was over";
+    EXPECT_EQ(sensor().server().Overlaps(), 0);
+    EXPECT_FALSE(Shown("Timeout RS232-Line!"));
+    EXPECT_FALSE(Shown("Timeout-RS-232..."));
+    const std::vector<int> logged = LoggedMvalues(LogPath());
+    EXPECT_GT(logged.size(), 600u) << "run mode kept measuring between the actions";
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), kMarkedMvalue), static_cast<long>(logged.size()));
+}
 
 }  // namespace
 }  // namespace tarnov::testing
