@@ -3,6 +3,8 @@
 // program holds. Prints one Markdown table.
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -90,6 +92,39 @@ void PacedRunMode(Results& results)
     results.cpu.push_back(CpuRow("CPU while running on the paced line", spent, kRunningCpu));
 }
 
+// Run mode on a paced half-duplex line with a GET pressed every second: the
+// GETs go between two measurements, so the measurements share the line with
+// them. The limit is the line less the GETs' bytes.
+void PacedRunModeWithActions(Results& results)
+{
+    SensorProcess sensor({"--half-duplex"});
+    Session session(sensor.device());
+    Program& p = session.program();
+    int gets = 0;
+    QTimer everySecond;
+    everySecond.setInterval(1000);
+    QObject::connect(&everySecond, &QTimer::timeout, [&] {
+        ++gets;
+        QTest::mouseClick(p.main().BTNGet, Qt::LeftButton);
+    });
+    CycleClock replies(1000);
+    Spent spent;
+    {
+        ReplyTap tap(p.link, [&] { replies.Mark(); });
+        everySecond.start();
+        spent = session.Run(kPacedSeconds);
+        everySecond.stop();
+    }
+    const double rate = static_cast<double>(replies.count() - static_cast<std::size_t>(gets)) / spent.wall;
+    const double getBytesPerSecond = gets * kRunCycleBytes / spent.wall;  // a GET: request and reply, as a measurement
+    const double limit = (kLineBytesPerSecond - getBytesPerSecond) / kRunCycleBytes;
+    const double share = rate / limit;
+    results.rates.push_back({"run mode, paced half-duplex line, a GET every second: measurements",
+                             Fixed(rate, 2) + " /s = " + Fixed(100.0 * share, 1) + " % of " + Fixed(limit, 2) +
+                                 " /s (the line less the GETs)",
+                             ">= " + Fixed(100.0 * kLineShare, 0) + " %", share >= kLineShare});
+}
+
 void PacedVideoMode(Results& results, int board, int words, int blocksPerCycle, int bytesPerCycle)
 {
     SensorProcess sensor({"--board", QString::number(board)});
@@ -151,6 +186,7 @@ std::vector<Section> Sections()
 {
     return {
         {"paced-run", PacedRunMode},
+        {"paced-run-actions", PacedRunModeWithActions},
         {"paced-video-64", [](Results& r) { PacedVideoMode(r, 0, 64, 4, kVideo64CycleBytes); }},
         {"paced-video-256", [](Results& r) { PacedVideoMode(r, 2, 256, 1, kVideo256CycleBytes); }},
         {"instant-run", InstantRunMode},
