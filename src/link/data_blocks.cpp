@@ -37,8 +37,8 @@ void ReadBlock(LinkState& link, const BlockRead& block, VideoSamples& adcbuf)
     } else {
         // After a time-out the words are taken all the same: what came, then
         // what the receive buffer held before.
-        link.szStatus = platform::IsComOpen(link.com) ? "Timeout-RS-232 while reading " + size + " data-words!"
-                                                      : NoReply(link, "Port is not open");
+        link.szStatus = exchange.Expired() ? "Timeout-RS-232 while reading " + size + " data-words!"
+                                           : NoReply(link, "Port is not open");  // the device is gone
         ReportNoReply(link, link.szStatus);
         const int waiting = std::max(platform::GetInQLen(link.com), 0);
         link.nBytesR = platform::ComRd(link.com, reinterpret_cast<char*>(link.szReadBuf.data()),

@@ -116,8 +116,11 @@ struct Line {
 // Failures name the line rather than dump its bytes.
 void PrintTo(const Line& line, std::ostream* os) { *os << line.name; }
 
-class PtyServerTest : public testing::TestWithParam<Line> {
+// A server on the line of the test's parameter, and a client on its pty.
+class ServedLine : public testing::TestWithParam<Line> {
 protected:
+    explicit ServedLine(SensorConfig config = {}) : config_(config) {}
+
     void SetUp() override
     {
         std::string error;
@@ -126,11 +129,15 @@ protected:
         ASSERT_TRUE(client_->opened()) << server_.DevicePath();
     }
 
-    Packet Exchange(const Frame& request) { return tarnov::sim::Exchange(*client_, request); }
-
     SensorConfig config_;
     PtyServer server_{SensorModel(config_), GetParam().options};
     std::optional<SerialClient> client_;
+};
+
+class PtyServerTest : public ServedLine {
+protected:
+
+    Packet Exchange(const Frame& request) { return tarnov::sim::Exchange(*client_, request); }
 };
 
 TEST_P(PtyServerTest, AnswersEachExchangeAndRecordsTheRequestsInOrder)
@@ -261,15 +268,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, PtyServerTest,
 
 // Overlapping requests, with and without a half-duplex line. A half-duplex
 // line makes a miscounted overlap show as a missing answer too.
-class PtyServerOverlapTest : public testing::TestWithParam<Line> {
+class PtyServerOverlapTest : public ServedLine {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(server_.Start(&error)) << error;
-        client_.emplace(server_.DevicePath());
-        ASSERT_TRUE(client_->opened()) << server_.DevicePath();
-    }
+    PtyServerOverlapTest() : ServedLine(OneBlockBoard()) {}
 
     bool HalfDuplex() const { return GetParam().options.halfDuplex; }
 
@@ -288,10 +289,6 @@ protected:
         config.pcbtype = 2;
         return config;
     }
-
-    SensorConfig config_ = OneBlockBoard();
-    PtyServer server_{SensorModel(config_), GetParam().options};
-    std::optional<SerialClient> client_;
 };
 
 // Only a paced answer lasts long enough to write a request into it.
