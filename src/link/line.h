@@ -35,7 +35,7 @@ void CollectReply(LinkState& link);
 // One request and its reply, as the requester sees them. Made first, before
 // the exchange flushes or touches pp and the transmit buffer: making it
 // takes the line. A reply not taken is forgotten with it; one still due then
-// stays due (the line waits for it) and nobody takes it.
+// stays due (the line waits for it) and, a frame, lands in pp when it comes.
 class Exchange {
 public:
     // What a live mode does with its reply when another exchange takes the
