@@ -16,6 +16,7 @@
 #include "app/program.h"
 #include "app/status_line.h"
 #include "files/file_transfer.h"
+#include "platform/ui/plain_text.h"
 
 namespace tarnov {
 namespace {
@@ -277,12 +278,12 @@ void CompareDialog::ShowComparison()
                                        tr("B: %1").arg(SourceTitle(sides_[1])), QStringLiteral("≠")});
     for (const ComparedWord& compared : comparison.rows)
         ShowRow(compared.word, compared);
-    summary_->setText(QString::fromStdString(ComparisonSummary(comparison)));
+    platform::SetPlainText(summary_, QString::fromStdString(ComparisonSummary(comparison)));
 }
 
 void CompareDialog::ShowSide(const Side& side)
 {
-    side.message->setText(StatusText(side.read.message));
+    platform::SetPlainText(side.message, StatusText(side.read.message));  // quotes file names and words
     side.copy->setEnabled(side.read.packet && SourceOf(side) != CompareSource::Panels && !busy_);
 }
 
@@ -317,7 +318,7 @@ void CompareDialog::SetValueCell(int row, int column, const ComparedWord& compar
         item->setToolTip(WordToolTip(compared.word, *word));
     } else {
         item->setText(tr("no values"));
-        item->setToolTip(StatusText(side.read.message));
+        item->setToolTip(platform::PlainToolTip(StatusText(side.read.message)));
         item->setForeground(kNoValuesText);
         QFont italic = item->font();
         italic.setItalic(true);

@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "app/status_line.h"
+#include "platform/ui/plain_text.h"
 #include "platform/ui/status_lamp.h"
 
 namespace tarnov {
@@ -77,8 +78,8 @@ void LinkIndicator::Show(State state)
     const Look look = LookOf(state);
     lamp_->setState(look.colour, QString::fromLatin1(look.word));
     const QString explanation = Explanation();
-    lamp_->setToolTip(explanation);
-    lamp_->setAccessibleDescription(explanation);
+    lamp_->setToolTip(platform::PlainToolTip(explanation));  // it quotes the link's last error
+    lamp_->setAccessibleDescription(explanation);  // never rendered: the text itself
 }
 
 QString LinkIndicator::Explanation() const

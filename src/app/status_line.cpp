@@ -4,6 +4,7 @@
 #include "link/port_open.h"
 #include "link/sensor_text.h"
 #include "platform/io/com_services.h"
+#include "platform/ui/plain_text.h"
 
 namespace tarnov {
 namespace {
@@ -27,13 +28,13 @@ QString StatusText(const std::string& cp1252)
 void ShowOnStatusLine(Program& p, const std::string& cp1252)
 {
     const QString text = StatusText(cp1252);
-    p.main().TEXTStatus->setText(text);
-    p.main().TEXTStatus->setToolTip(text);
+    platform::SetPlainText(p.main().TEXTStatus, text);
+    p.main().TEXTStatus->setToolTip(platform::PlainToolTip(text));
 }
 
 void ExplainOnStatusLine(Program& p, const std::string& explanation)
 {
-    p.main().TEXTStatus->setToolTip(QString::fromStdString(explanation));
+    p.main().TEXTStatus->setToolTip(platform::PlainToolTip(QString::fromStdString(explanation)));
 }
 
 std::string OpenFailureExplanation(int code, const std::string& reason)

@@ -14,11 +14,11 @@ struct Program;
 QString StatusText(const std::string& cp1252);
 
 // Shows a Windows-1252 text, control characters made visible, as plain text;
-// the tooltip repeats it.
+// the tooltip repeats it, as plain text too.
 void ShowOnStatusLine(Program& p, const std::string& cp1252);
 
 // Replaces the tooltip of what the status line shows by a longer account
-// (UTF-8, lines apart).
+// (UTF-8, lines apart), shown as plain text: it quotes the system's reason.
 void ExplainOnStatusLine(Program& p, const std::string& explanation);
 
 // The account of a failed port open: the status text for code, the system's

@@ -14,6 +14,7 @@ constexpr int kGap = 5;   // between the lamp and its text
 StatusLamp::StatusLamp(QWidget* parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextFormat(Qt::PlainText);
     makeRoomForLamp();
 }
 

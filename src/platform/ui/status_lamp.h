@@ -14,7 +14,7 @@ public:
     explicit StatusLamp(QWidget* parent = nullptr);
 
     // Lights the lamp in colour (invalid: off, only its rim drawn) with text
-    // beside it. Repaints only on a change.
+    // beside it, as plain text. Repaints only on a change.
     void setState(const QColor& colour, const QString& text);
     QColor colour() const { return colour_; }
 
