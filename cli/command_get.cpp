@@ -11,6 +11,13 @@ namespace {
 
 int RunGet(const Arguments& args)
 {
+    const std::string path = args.value("out");
+    const std::string failed = "Cannot save parameter file \"" + path + "\": ";
+    // A target that can never be written (/dev/null, a directory) is refused
+    // before the sensor is asked.
+    if (const std::string refusal = SaveRefusal(path); !refusal.empty())
+        return Fail(kFileFailed, failed + refusal);
+
     SensorSession s;
     if (!s.Open(args.value("port")))
         return kSensorFailed;
@@ -21,10 +28,9 @@ int RunGet(const Arguments& args)
     ParameterSet vars;
     CopyPPtoVars(s.link.pp, vars);
     vars = AsThePanelsHoldIt(vars, s.sensor);
-    const std::string path = args.value("out");
     std::string error;
     if (!SaveWholeFile(path, WriteParameterFile(CopyVarsToPP(vars, s.sensor.softversion)), error))
-        return Fail(kFileFailed, "Cannot save parameter file \"" + path + "\": " + error);
+        return Fail(kFileFailed, failed + error);
     return kSuccess;
 }
 
@@ -41,7 +47,10 @@ Command GetCommand()
             "parameter set's start values.\n\n" +
                 std::string(kPortHelp) +
                 "  --from ram|eeprom   where the sensor keeps the set to read\n"
-                "  --out FILE          the parameter file to write (replaced as a whole)\n",
+                "  --out FILE          the parameter file to write, replaced as a whole once it\n"
+                "                      is completely written (a failure leaves the old file);\n"
+                "                      - for standard output. Anything but a regular file\n"
+                "                      (a device, a directory) is refused\n",
             Accepting({PortOption(), TargetOption("from"), ValueOption("out", "FILE", true)}), RunGet};
 }
 

@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QString>
 
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/sensor_session.h"
+#include "cli/text_files.h"
 #include "display/measurement_values.h"
 #include "files/measurement_csv.h"
 #include "link/exchanges.h"
@@ -25,37 +25,6 @@ OptionSpec CountOption()
     option.positiveCount = true;
     return option;
 }
-
-// Where the CSV goes: FILE, or standard output without --csv. Every line is
-// flushed as it is written.
-class CsvOutput {
-public:
-    // False with the reason when FILE cannot be written.
-    bool Open(const std::string& path, std::string& error)
-    {
-        bool opened = false;
-        if (path.empty()) {
-            opened = file_.open(stdout, QIODevice::WriteOnly);
-        } else {
-            file_.setFileName(QString::fromStdString(path));
-            opened = file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        }
-        if (!opened)
-            error = file_.errorString().toStdString();
-        return opened;
-    }
-
-    bool Write(const std::string& text)
-    {
-        const auto size = static_cast<qint64>(text.size());
-        return file_.write(text.data(), size) == size && file_.flush();
-    }
-
-    std::string error() const { return file_.errorString().toStdString(); }
-
-private:
-    QFile file_;
-};
 
 // The parameter set run mode would carry after the GUI's GET from RAM.
 bool ReadParameterSet(SensorSession& s, ParameterSet& vars)
@@ -77,11 +46,11 @@ void ReportRate(long count, double seconds)
 }
 
 // Requests count measurements, each carrying vars, and writes a line for each reply.
-int Measure(SensorSession& s, ParameterSet& vars, long count, CsvOutput& out)
+int Measure(SensorSession& s, ParameterSet& vars, long count, StreamOutput& out, const std::string& failedWrite)
 {
-    const std::string failedWrite = "Cannot write the measurements: ";
-    if (!out.Write(MeasurementCsvHeader()))
-        return Fail(kFileFailed, failedWrite + out.error());
+    std::string error;
+    if (!out.Write(MeasurementCsvHeader(), error))
+        return Fail(kFileFailed, failedWrite + error);
     MeasurementValues m;
     const double start = platform::Timer();
     for (long i = 0; i < count; ++i) {
@@ -89,8 +58,8 @@ int Measure(SensorSession& s, ParameterSet& vars, long count, CsvOutput& out)
             return s.LinkFailure();
         const double arrived = platform::Timer() - start;
         CopyMeasurement(s.link.pp, m, vars);
-        if (!out.Write(MeasurementCsvLine(arrived, m)))
-            return Fail(kFileFailed, failedWrite + out.error());
+        if (!out.Write(MeasurementCsvLine(arrived, m), error))
+            return Fail(kFileFailed, failedWrite + error);
     }
     ReportRate(count, platform::Timer() - start);
     return kSuccess;
@@ -99,10 +68,14 @@ int Measure(SensorSession& s, ParameterSet& vars, long count, CsvOutput& out)
 int RunMeasure(const Arguments& args)
 {
     const std::string path = args.value("csv");
-    CsvOutput out;
-    std::string error;
-    if (!out.Open(path, error))
-        return Fail(kFileFailed, "Cannot open \"" + path + "\" for the measurements: " + error);
+    const std::string failedWrite =
+        path.empty() || IsStandardOutput(path) ? "Cannot write the measurements: "
+                                               : "Cannot write the measurements to \"" + path + "\": ";
+    // A file that could never be written fails before the sensor is asked;
+    // but the file itself is made only once the sensor answered, so a port
+    // that does not open leaves an old file as it was.
+    if (const std::string refusal = path.empty() ? std::string() : SaveRefusal(path); !refusal.empty())
+        return Fail(kFileFailed, failedWrite + refusal);
 
     SensorSession s;
     ParameterSet vars;
@@ -110,7 +83,8 @@ int RunMeasure(const Arguments& args)
         return kSensorFailed;
     if (!ReadParameterSet(s, vars))
         return s.LinkFailure();
-    return Measure(s, vars, std::stol(args.value("count", kDefaultCount)), out);
+    StreamOutput out(path);
+    return Measure(s, vars, std::stol(args.value("count", kDefaultCount)), out, failedWrite);
 }
 
 }  // namespace
@@ -126,7 +100,11 @@ Command MeasureCommand()
             "anaMax, anaMin. The rate goes to standard error at the end.\n\n" +
                 std::string(kPortHelp) +
                 "  --count N           how many measurements (default " + kDefaultCount + ")\n"
-                "  --csv FILE          write the CSV to FILE (replaced) instead of standard output\n",
+                "  --csv FILE          write the CSV to FILE instead of standard output (- for\n"
+                "                      standard output). FILE is replaced once the sensor has\n"
+                "                      answered and the header is written; a write that fails\n"
+                "                      stops, keeping the lines written. Anything but a\n"
+                "                      regular file (a device, a directory) is refused\n",
             Accepting({PortOption(), CountOption(), ValueOption("csv", "FILE")}),
             RunMeasure};
 }

@@ -28,8 +28,10 @@ std::optional<Packet> ReadPacket(const std::string& path)
         return std::nullopt;
     }
     const ParameterFileRead read = ReadParameterFile(text);
+    // The refusal quotes the file, which may hold anything: an escape
+    // sequence must not act on the terminal.
     if (!read.packet)
-        Fail(kFileFailed, "Parameter file \"" + path + "\" refused: " + read.refusal);
+        Fail(kFileFailed, "Parameter file \"" + path + "\" refused: " + LinkText(read.refusal));
     return read.packet;
 }
 
@@ -93,9 +95,10 @@ Command SendCommand()
 {
     return {"send", "load a parameter file into the sensor",
             "tarnovctl send --port DEVICE --to ram|eeprom [--verify] FILE",
-            "Reads the parameter file FILE (refusing a file the GUI refuses), brings\n"
-            "it into range as the GUI does before it shows a loaded set, and sends it\n"
-            "to the sensor's RAM or EEPROM. The sensor does not confirm a SEND: with\n"
+            "Reads the parameter file FILE (refusing a file the GUI refuses, and\n"
+            "anything but a regular file of at most 64 KiB), brings it into range as\n"
+            "the GUI does before it shows a loaded set, and sends it to the sensor's\n"
+            "RAM or EEPROM. The sensor does not confirm a SEND: with\n"
             "--verify the set is read back from the same place and compared word by\n"
             "word, and any difference is an error, as is a read-back that is no GET\n"
             "reply.\n\n" +

@@ -1,28 +1,74 @@
 #include "cli/text_files.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QString>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace tarnov::cli {
+namespace {
+
+QString Path(const std::string& path)
+{
+    return QString::fromStdString(path);
+}
+
+// Also for a pipe or a terminal: a closed pipe or /dev/full fails here.
+bool WriteStandardOutput(const std::string& text, std::string& error)
+{
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        return true;
+    error = errno != 0 ? std::strerror(errno) : "standard output takes nothing more";
+    std::clearerr(stdout);
+    return false;
+}
+
+}  // namespace
+
+bool IsStandardOutput(const std::string& path)
+{
+    return path == "-";
+}
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString().toStdString();
+    QByteArray read;
+    QString reason;
+    if (!ReadRegularFile(Path(path), kParameterFileLimit, read, reason)) {
+        error = reason.toStdString();
         return false;
     }
-    bytes = file.readAll().toStdString();
+    bytes = read.toStdString();
     return true;
+}
+
+std::string SaveRefusal(const std::string& path)
+{
+    return IsStandardOutput(path) ? std::string() : tarnov::SaveRefusal(Path(path)).toStdString();
 }
 
 bool SaveWholeFile(const std::string& path, const std::string& bytes, std::string& error)
 {
-    const auto size = static_cast<qint64>(bytes.size());
-    QSaveFile file(QString::fromStdString(path));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), size) == size && file.commit())
+    if (IsStandardOutput(path))
+        return WriteStandardOutput(bytes, error);
+    QString reason;
+    if (tarnov::SaveWholeFile(Path(path), QByteArray::fromStdString(bytes), reason))
         return true;
-    error = file.errorString().toStdString();
+    error = reason.toStdString();
+    return false;
+}
+
+bool StreamOutput::Write(const std::string& text, std::string& error)
+{
+    if (path_.empty() || IsStandardOutput(path_))
+        return WriteStandardOutput(text, error);
+    QString reason;
+    const QByteArray bytes = QByteArray::fromStdString(text);
+    if (file_.isOpen() ? file_.Append(bytes, reason) : file_.Start(Path(path_), bytes, reason))
+        return true;
+    error = reason.toStdString();
     return false;
 }
 

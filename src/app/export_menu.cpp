@@ -13,6 +13,7 @@
 #include "files/export_graph_png.h"
 #include "files/export_strip_chart.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/plain_text.h"
 
 namespace tarnov {
 namespace {
@@ -77,10 +78,12 @@ void SavePng(Program& p, const Place& place, QCustomPlot& graph, const QWidget& 
                                     QString(name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"));
     if (path.isEmpty())
         return;
-    if (SaveGraphPng(graph, sharesPlaceWith, path))
+    QString error;
+    if (SaveGraphPng(graph, sharesPlaceWith, path, error))
         Report(p, QStringLiteral("Picture of the %1 saved to ").arg(name) + Quoted(path));
     else
-        Report(p, QStringLiteral("Cannot save the picture of the %1 to ").arg(name) + Quoted(path));
+        Report(p, QStringLiteral("Cannot save the picture of the %1 to ").arg(name) + Quoted(path) +
+                      QStringLiteral(": ") + error);
 }
 
 void AddPngMenu(Program& p, const Place& place, QMenu* menu)
@@ -140,12 +143,18 @@ void AddRecording(Program& p, const Place& place, QMenu* menu)
     QLabel* count = AddLogCount(p);
 
     auto& log = p.measurementLog;
-    log.onChange = [&log, record, stop, count] {
+    log.onChange = [&p, &log, record, stop, count, wasRecording = false]() mutable {
+        // A log that stopped by itself (a full disk) says so on the status line
+        // too: the count beside it is easily missed.
+        if (wasRecording && !log.recording() && !log.error().isEmpty())
+            Report(p, QStringLiteral("Recording to ") + Quoted(log.path()) + QStringLiteral(" stopped after ") +
+                          Lines(log.lines()) + QStringLiteral(": ") + log.error());
+        wasRecording = log.recording();
         record->setEnabled(!log.recording());
         stop->setEnabled(log.recording());
-        count->setText(LogText(log));
-        count->setToolTip(QStringLiteral("Measurement replies of run mode and video mode, written to ") +
-                          Quoted(log.path()));
+        platform::SetPlainText(count, LogText(log));  // the file's error string
+        count->setToolTip(platform::PlainToolTip(
+            QStringLiteral("Measurement replies of run mode and video mode, written to ") + Quoted(log.path())));
         count->show();
     };
     QObject::connect(record, &QAction::triggered, p.panel.get(), [&p, place] {

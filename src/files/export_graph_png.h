@@ -11,7 +11,8 @@ namespace tarnov {
 // Draws graph with its present content into path, at its size on screen.
 // The video graph and the strip chart share one place on PANEL: a graph
 // hidden there is drawn at the size of sharesPlaceWith, the one shown.
-// False when the picture cannot be written.
-bool SaveGraphPng(QCustomPlot& graph, const QWidget& sharesPlaceWith, const QString& path);
+// The file is replaced as a whole once the picture is completely written;
+// false with the reason (the old file then stays as it was).
+bool SaveGraphPng(QCustomPlot& graph, const QWidget& sharesPlaceWith, const QString& path, QString& error);
 
 }  // namespace tarnov

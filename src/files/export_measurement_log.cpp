@@ -8,12 +8,9 @@ namespace tarnov {
 bool MeasurementLog::Start(const QString& path, QString& error)
 {
     Stop();
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate) || !Write(MeasurementCsvHeader())) {
-        error = file_.errorString();
-        file_.close();
+    path_ = path;
+    if (!file_.Start(path, QByteArray::fromStdString(MeasurementCsvHeader()), error))
         return false;
-    }
     lines_ = 0;
     error_.clear();
     startTime_ = platform::Timer();
@@ -25,7 +22,7 @@ void MeasurementLog::Stop()
 {
     if (!recording())
         return;
-    file_.close();
+    file_.Close();
     Changed();
 }
 
@@ -33,19 +30,14 @@ void MeasurementLog::Record(const MeasurementValues& m)
 {
     if (!recording())
         return;
-    if (!Write(MeasurementCsvLine(platform::Timer() - startTime_, m))) {
-        error_ = file_.errorString();
-        file_.close();
+    QString error;
+    if (!file_.Append(QByteArray::fromStdString(MeasurementCsvLine(platform::Timer() - startTime_, m)), error)) {
+        error_ = error;
+        file_.Close();
     } else {
         ++lines_;
     }
     Changed();
-}
-
-bool MeasurementLog::Write(const std::string& text)
-{
-    const auto size = static_cast<qint64>(text.size());
-    return file_.write(text.data(), size) == size && file_.flush();
 }
 
 void MeasurementLog::Changed()

@@ -1,43 +1,46 @@
 // The measurement log: while it records, every measurement reply of run
 // mode and video mode becomes one CSV line in a file (the columns of
 // `tarnovctl measure`, time in s since the log started). Each line is
-// flushed as it is written, so a crash loses at most the line being written.
+// handed to the system as it is written, so a crash loses at most the line
+// being written.
 #pragma once
 
-#include <QFile>
 #include <QString>
 
 #include <functional>
 
 #include "display/measurement_values.h"
+#include "files/file_io.h"
 
 namespace tarnov {
 
 class MeasurementLog {
 public:
-    // Starts a new log in path, replacing the file, and writes the header.
-    // False with the reason when the file cannot be written; a log that was
+    // Starts a new log in path and writes the header; the file is replaced
+    // only once the header is written. False with the reason when the file
+    // cannot be written (an old file then stays as it was); a log that was
     // recording is stopped either way, and its count stays until a new one starts.
     bool Start(const QString& path, QString& error);
     void Stop();
 
     // Writes m as the next line while recording; nothing otherwise. A line
-    // that cannot be written stops the log and leaves the reason in error().
+    // that cannot be written (a full disk) stops the log, which keeps every
+    // whole line written before, and leaves the reason in error().
     void Record(const MeasurementValues& m);
 
     bool recording() const { return file_.isOpen(); }
     long lines() const { return lines_; }  // of the log running or last run
-    QString path() const { return file_.fileName(); }
+    QString path() const { return path_; }
     const QString& error() const { return error_; }  // why the log stopped by itself
 
     // Called after each line and whenever the log starts or stops.
     std::function<void()> onChange;
 
 private:
-    bool Write(const std::string& text);
     void Changed();
 
-    QFile file_;
+    LogFile file_;
+    QString path_;
     double startTime_ = 0.0;
     long lines_ = 0;
     QString error_;

@@ -1,13 +1,12 @@
 #include "files/file_transfer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QSaveFile>
 
 #include "app/panel_mapping.h"
 #include "app/program.h"
+#include "files/file_io.h"
 #include "files/parameter_file.h"
 #include "platform/ui/file_dialog.h"
 
@@ -43,20 +42,24 @@ int ParaFilePopup(const Program& p, QWidget* parent, const char* title, FileSele
     return chosen;
 }
 
-std::string ErrorText(const QFileDevice& file)
+// The status line speaks Windows-1252.
+std::string StatusText(const QString& text)
 {
-    return file.errorString().toLatin1().toStdString();
+    return text.toLatin1().toStdString();
 }
 
 // True when the file's text could be read into text; otherwise error says why.
+// Only a regular file of parameter file size is read: a FIFO picked in the
+// dialog would block the program for good, /dev/zero fill its memory.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "Cannot open parameter file " + QuotedFileName(path) + ": " + ErrorText(file);
+    QByteArray bytes;
+    QString reason;
+    if (!ReadRegularFile(QString::fromStdString(path), kParameterFileLimit, bytes, reason)) {
+        error = "Cannot open parameter file " + QuotedFileName(path) + ": " + StatusText(reason);
         return false;
     }
-    text = file.readAll().toStdString();
+    text = bytes.toStdString();
     return true;
 }
 
@@ -79,12 +82,9 @@ void SendParaToFile(Program& p)
     p.link.pp = CopyVarsToPP(p.params, p.sensor.softversion);
     const std::string text = WriteParameterFile(p.link.pp);
 
-    QSaveFile file(QString::fromStdString(p.file_name));
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                       file.commit();
-    if (!saved)
-        SetStatus(p.link, "Cannot save parameter file " + QuotedFileName(p.file_name) + ": " + ErrorText(file));
+    QString error;
+    if (!SaveWholeFile(QString::fromStdString(p.file_name), QByteArray::fromStdString(text), error))
+        SetStatus(p.link, "Cannot save parameter file " + QuotedFileName(p.file_name) + ": " + StatusText(error));
 }
 
 int LoadParaFilePopup(const Program& p, QWidget* parent, std::string& path)

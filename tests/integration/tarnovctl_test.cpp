@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -18,6 +19,7 @@
 #include "link/frame.h"
 #include "platform/io/port_directory.h"
 #include "sim/sensor_model.h"
+#include "support/file_system_fixtures.h"
 #include "support/simulated_sensor.h"
 
 namespace tarnov::testing {
@@ -29,9 +31,11 @@ struct Outcome {
     std::string err;
 };
 
-Outcome Tarnovctl(const QStringList& args)
+Outcome Tarnovctl(const QStringList& args, const QString& standardOutputFile = {})
 {
     QProcess process;
+    if (!standardOutputFile.isEmpty())
+        process.setStandardOutputFile(standardOutputFile);
     process.start(QStringLiteral(TARNOVCTL_PATH), args);
     const bool finished = process.waitForFinished(60000);
     EXPECT_TRUE(finished) << "tarnovctl " << args.join(' ').toStdString() << " did not end";
@@ -478,6 +482,219 @@ TEST_F(TarnovctlTest, PortsListsTheSerialPortsOfThisMachine)
     for (const platform::PortEntry& port : platform::SystemSerialPorts(1))
         expected.push_back(port.device());
     EXPECT_EQ(devices, expected);
+}
+
+// The files tarnovctl writes meet a full disk or a read-only directory: the
+// old file stays byte for byte, standard error gives the system's reason.
+TEST_F(TarnovctlTest, SavesThatFailLeaveTheOldFileWholeAndSayWhyWithStatusThree)
+{
+    struct Case {
+        const char* what;
+        QStringList args;  // the file comes last
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"get --out", {"get", "--from", "ram", "--out"}, "Cannot save parameter file \""},
+        {"measure --csv", {"measure", "--count", "3", "--csv"}, "Cannot write the measurements to \""},
+    };
+    const QByteArray old = "old bytes that must stay\n";
+    std::string skipped;
+    for (const DiskTrouble trouble : {DiskTrouble::Full, DiskTrouble::ReadOnly}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " on a " + Name(trouble));
+            SmallFileSystem place;
+            if (const std::string why = place.Unavailable(trouble); !why.empty()) {
+                skipped = why;
+                continue;
+            }
+            place.Put("old.file", old);
+            place.Trouble(trouble);
+            SimulatedSensor sensor;
+            const QString file = place.path("old.file");
+            const Outcome run = Tarnovctl(c.args + QStringList{file, "--port", Device(sensor)});
+            EXPECT_EQ(run.status, 3) << run.err;
+            EXPECT_NE(run.err.find(c.says + file.toStdString() + "\": " + Reason(trouble)), std::string::npos)
+                << run.err;
+            EXPECT_EQ(FileText(file), old.toStdString());
+            EXPECT_EQ(place.Names(), QStringList{"old.file"}) << "no temporary file stays";
+        }
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << "the full disk cases did not run: " << skipped;
+}
+
+TEST_F(TarnovctlTest, MeasureTouchesItsFileOnlyOnceTheSensorAnswered)
+{
+    WriteFile(InDir("m.csv"), "yesterday's run\n");
+    const Outcome noPort = Tarnovctl({"measure", "--port", InDir("no-such-device"), "--csv", InDir("m.csv")});
+    EXPECT_EQ(noPort.status, 1) << noPort.err;
+    SilentPty nobody;
+    const Outcome silent =
+        Tarnovctl({"measure", "--port", QString::fromStdString(nobody.device()), "--csv", InDir("m.csv")});
+    EXPECT_EQ(silent.status, 1) << silent.err;
+    EXPECT_EQ(FileText(InDir("m.csv")), "yesterday's run\n");
+    EXPECT_EQ(QDir(InDir(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"m.csv"});
+}
+
+// Nothing but a regular file is read: a FIFO would block tarnovctl, /dev/zero
+// would fill its memory, and no parameter file comes near 64 KiB.
+TEST_F(TarnovctlTest, SendRefusesWhatIsNoRegularFileWithoutBlockingOrReadingIt)
+{
+    ASSERT_TRUE(QDir(InDir(".")).mkdir("folder.dat"));
+    MakeSparseFile(InDir("huge.dat"));
+    const WatchedFifo fifo(InDir("fifo.dat"));
+    ASSERT_TRUE(fifo.made());
+    struct Case {
+        QString file;
+        const char* says;
+    };
+    for (const Case& c : {Case{InDir("fifo.dat"), "it is a FIFO (named pipe), not a regular file"},
+                          Case{"/dev/null", "it is a character device, not a regular file"},
+                          Case{"/dev/zero", "it is a character device, not a regular file"},
+                          Case{InDir("folder.dat"), "it is a directory, not a regular file"},
+                          Case{InDir("huge.dat"), "it holds 100000000 bytes, more than the 65536"}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        SimulatedSensor sensor;
+        const Outcome run = Tarnovctl({"send", "--port", Device(sensor), "--to", "ram", c.file});
+        EXPECT_EQ(run.status, 3);
+        EXPECT_NE(run.err.find("Cannot open parameter file \"" + c.file.toStdString() + "\": " + c.says),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(sensor.commands().empty());
+    }
+    EXPECT_FALSE(fifo.readerSeen()) << "the FIFO was opened for reading";
+}
+
+// A save must not put a regular file where a device or a directory is:
+// as root, /dev/null would be gone for the whole system.
+TEST_F(TarnovctlTest, SavesRefuseWhatIsNoRegularFileAndReplaceNothing)
+{
+    ASSERT_TRUE(QDir(InDir(".")).mkdir("folder"));
+    ASSERT_TRUE(QFile::link("/dev/null", InDir("null.dat")));
+    struct Case {
+        QStringList args;  // the file comes last
+        QString file;
+        const char* says;
+    };
+    const QStringList get{"get", "--from", "ram", "--out"};
+    const QStringList measure{"measure", "--count", "2", "--csv"};
+    for (const Case& c : {Case{get, "/dev/null", "it is a character device, not a regular file"},
+                          Case{get, InDir("null.dat"), "it is a character device, not a regular file"},
+                          Case{get, InDir("folder"), "it is a directory, not a regular file"},
+                          Case{measure, "/dev/null", "it is a character device, not a regular file"},
+                          Case{measure, InDir("folder"), "it is a directory, not a regular file"}}) {
+        SCOPED_TRACE((c.args.first() + " " + c.file).toStdString());
+        SimulatedSensor sensor;
+        const Outcome run = Tarnovctl(c.args + QStringList{c.file, "--port", Device(sensor)});
+        EXPECT_EQ(run.status, 3);
+        EXPECT_NE(run.err.find(c.file.toStdString() + "\": " + c.says), std::string::npos) << run.err;
+        EXPECT_TRUE(sensor.commands().empty()) << "refused before the sensor is asked";
+        EXPECT_TRUE(IsCharacterDevice("/dev/null"));
+        EXPECT_TRUE(QFileInfo(InDir("null.dat")).isSymLink());
+        EXPECT_TRUE(QFileInfo(InDir("folder")).isDir());
+        EXPECT_TRUE(QDir(InDir("folder")).isEmpty());
+    }
+    EXPECT_EQ(QDir(InDir(".")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"null.dat"})
+        << "no temporary file stays";
+}
+
+TEST_F(TarnovctlTest, DashIsStandardOutputAndAFullOneFailsWithStatusThree)
+{
+    SimulatedSensor sensor;
+    sensor.setRam(SetInRange());
+    const Outcome get = Tarnovctl({"get", "--port", Device(sensor), "--from", "ram", "--out", "-"});
+    ASSERT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, WriteParameterFile(SetInRange()));
+    EXPECT_FALSE(QFile::exists("-"));
+
+    const Outcome measure = Tarnovctl({"measure", "--port", Device(sensor), "--count", "2", "--csv", "-"});
+    ASSERT_EQ(measure.status, 0) << measure.err;
+    EXPECT_EQ(Lines(measure.out).size(), 3u) << measure.out;
+
+    for (const QStringList& args : {QStringList{"get", "--from", "ram", "--out", "-"},
+                                    QStringList{"measure", "--count", "2"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome full = Tarnovctl(args + QStringList{"--port", Device(sensor)}, "/dev/full");
+        EXPECT_EQ(full.status, 3);
+        EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+    }
+}
+
+TEST_F(TarnovctlTest, ARefusedFileIsQuotedWithItsControlCharactersMadeVisible)
+{
+    WriteFile(InDir("esc.dat"), "  500\n\x1B]0;owned\x07\x1B[2J\n");  // retitles the window, clears the screen
+    SimulatedSensor sensor;
+    const Outcome run = Tarnovctl({"send", "--port", Device(sensor), "--to", "ram", InDir("esc.dat")});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("line 2 holds \"\u241B]0;owned\u2407\u241B[2J\", not a number"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find_first_of("\x1B\x07"), std::string::npos) << "no control byte reaches the terminal";
+}
+
+}  // namespace
+}  // namespace tarnov::testing
+
+#include "support/pty_master.h"
+
+namespace tarnov::testing {
+namespace {
+
+// Answers the line check and the hardware request as a sensor would, then
+// pulls its end of the pty at once: the port is gone before tarnovctl's next
+// exchange begins, though it has not noticed yet.
+void AnswerTwiceThenVanish(PtyMaster& line)
+{
+    sim::SensorModel model{sim::SensorConfig{}};
+    for (int i = 0; i < 2; ++i) {
+        const std::string request = line.read(kFrameSize, 10.0);
+        if (request.size() != kFrameSize)
+            return;
+        Frame frame{};
+        std::copy(request.begin(), request.end(), frame.begin());
+        const std::vector<std::uint8_t> answer = model.Answer(frame);
+        line.write(std::string(answer.begin(), answer.end()));
+    }
+    line.close();
+}
+
+TEST_F(TarnovctlTest, AVanishedPortIsReportedInWordsForACommandLineWithoutQtWarnings)
+{
+    struct Case {
+        const char* what;
+        std::function<std::string(std::jthread& sensorThread, std::unique_ptr<SimulatedSensor>&,
+                                  std::unique_ptr<PtyMaster>&)>
+            prepare;  // returns the device
+    };
+    const std::vector<Case> cases{
+        {"while it waits for a reply",
+         [](std::jthread&, std::unique_ptr<SimulatedSensor>& sensor, std::unique_ptr<PtyMaster>&) {
+             sensor = std::make_unique<SimulatedSensor>();
+             sensor->server().SetFaults(FaultsWith([](auto& f) { f.vanishAfter = 1; }));
+             return sensor->device();
+         }},
+        {"between two exchanges",
+         [](std::jthread& sensorThread, std::unique_ptr<SimulatedSensor>&, std::unique_ptr<PtyMaster>& line) {
+             line = std::make_unique<PtyMaster>();
+             sensorThread = std::jthread([&line] { AnswerTwiceThenVanish(*line); });
+             return line->device();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<SimulatedSensor> sensor;
+        std::unique_ptr<PtyMaster> line;
+        std::jthread sensorThread;
+        const std::string device = c.prepare(sensorThread, sensor, line);
+        const Outcome run = Tarnovctl({"info", "--port", QString::fromStdString(device)});
+        if (sensorThread.joinable())
+            sensorThread.join();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("tarnovctl: " + device + " lost: "), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("pick a port"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Port 1"), std::string::npos) << "no port ring on a command line: " << run.err;
+        for (const char* qt : {"QIODevice", "QSerialPort", "device not open"})
+            EXPECT_EQ(run.err.find(qt), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace
