@@ -2,6 +2,7 @@
 // restore its parameter set, log its measurements; on the same link, packet
 // and file code as the GUI, without any window.
 #include <QCoreApplication>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,11 +73,22 @@ int Run(const std::vector<std::string>& words)
     return RunCommand(*found, {words.begin() + 1, words.end()});
 }
 
+// Qt's own debug and warning lines are meant for a program's developer, not
+// for a script reading standard error: the link says what went wrong in its
+// own words. Critical and fatal messages still go out.
+void DropQtChatter(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
+        return;
+    PrintErrorLine(message.toStdString());
+}
+
 }  // namespace
 }  // namespace tarnov::cli
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(tarnov::cli::DropQtChatter);
     // The serial services and the waits for replies run on Qt's event loop.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("tarnovctl");

@@ -25,6 +25,9 @@ bool SensorSession::Open(const std::string& device)
 {
     platform::SetPortDirectory({{kPort, device, [device] { return device; }, false}});
     link.com = kPort;
+    // The port is the device the command was given, and there is no ring to
+    // pick another from.
+    link.lostPortWording = {false, "check the cable and run the command again"};
     if (OpenLinkPort(link) != 0) {
         const std::string reason = platform::LastOpenError(kPort);
         Fail(kSensorFailed, LinkText(link.szStatus) + ": " + (reason.empty() ? device : reason));

@@ -48,6 +48,8 @@ constexpr WordOption kWordOptions[] = {
 
 const LineOptions kDefaultLine;
 
+constexpr int kWrongUsage = 2;  // arguments the simulator cannot serve as asked
+
 // Faults, for trying out how a program copes with a sensor that misbehaves.
 void AddFaultOptions(QCommandLineParser& parser)
 {
@@ -134,6 +136,21 @@ std::optional<SensorConfig> ReadConfig(const QCommandLineParser& parser)
     }
     config.firmwareText = ToCp1252(parser.value("firmware-text"));
     return config;
+}
+
+// The firmware text fills 72 bytes, 2 a character on board 0; a text given
+// that does not fit is refused rather than cut. False with a message on stderr.
+bool FirmwareTextFits(const QCommandLineParser& parser, const SensorConfig& config)
+{
+    if (!parser.isSet("firmware-text"))
+        return true;
+    const auto answer = static_cast<std::size_t>(tarnov::kFirmwareTextSize);
+    const std::size_t room = config.pcbtype == 0 ? answer / 2 : answer;
+    if (config.firmwareText.size() <= room)
+        return true;
+    std::fprintf(stderr, "tarnov-sensor-sim: --firmware-text takes at most %zu characters%s, not %zu\n", room,
+                 config.pcbtype == 0 ? " with --board 0" : "", config.firmwareText.size());
+    return false;
 }
 
 // The commands of --fault-commands, or nullopt with a message on stderr.
@@ -227,8 +244,15 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     AddOptions(parser);
     parser.process(app);
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "tarnov-sensor-sim: unexpected argument \"%s\"; see --help\n",
+                     qPrintable(parser.positionalArguments().constFirst()));
+        return kWrongUsage;
+    }
 
     const std::optional<SensorConfig> config = ReadConfig(parser);
+    if (config && !FirmwareTextFits(parser, *config))
+        return kWrongUsage;
     const std::optional<LineOptions> line = ReadLine(parser);
     const std::optional<Faults> faults = ReadFaults(parser);
     if (!config || !line || !faults)

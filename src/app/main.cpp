@@ -14,7 +14,8 @@ const QCommandLineOption kPort("port", "Use DEVICE (a serial device or a pty) as
 const QCommandLineOption kExitAfterStart(
     "exit-after-start",
     "Check an installation: quit once start-up is over and print the status line on stdout "
-    "(with --simulate, the simulated sensor's firmware text).");
+    "(with --simulate, the simulated sensor's firmware text); exit status 1 when the port "
+    "could not be opened.");
 
 void Describe(QCoreApplication& app, QCommandLineParser& parser)
 {

@@ -59,14 +59,24 @@ int RunProgram(const PortChoice& ports, AfterStart after)
 
     Program p;
     StartProgram(p);
-    if (after == AfterStart::PrintStatusAndQuit)
+    int status = 0;
+    if (after == AfterStart::PrintStatusAndQuit) {
         std::printf("%s\n", qPrintable(p.main().TEXTStatus->text()));
-    else
+        std::fflush(stdout);
+        // A check of an installation fails when it had no port to talk on.
+        if (!platform::IsComOpen(p.link.com)) {
+            const std::string why = platform::LastOpenError(p.link.com);
+            std::fprintf(stderr, "tarnov-derar: port %d could not be set up%s%s\n", p.link.com,
+                         why.empty() ? "" : ": ", why.c_str());
+            status = 1;
+        }
+    } else {
         QApplication::exec();
+    }
 
     platform::SetPortLostHandler(nullptr);
     platform::CloseCom(p.link.com);
-    return 0;
+    return status;
 }
 
 }  // namespace tarnov

@@ -18,7 +18,8 @@ enum class AfterStart {
 };
 
 // The whole run: ports, panels, start-up, then as asked, then the port
-// closed. Returns the process's exit code.
+// closed. Returns the process's exit code: after PrintStatusAndQuit 1 when
+// the port could not be opened (or was lost during start-up), else 0.
 int RunProgram(const PortChoice& ports, AfterStart after = AfterStart::RunUntilClosed);
 
 }  // namespace tarnov

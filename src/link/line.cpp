@@ -64,7 +64,13 @@ void CollectReply(LinkState& link)
     link.due = {};
     if (frame)
         link.rx_flag = 1;
-    ReportActivity(link, LinkEvent::Answered);
+    // The lamp's "Answering" means a reply that was asked for and came
+    // whole, a frame with the reply's sync word: a late frame, or bytes of a
+    // line that streams noise, tell nothing of the sensor. The exchange takes
+    // what came all the same and judges it itself.
+    if (due.requester != nullptr && static_cast<int>(reply.size()) >= due.bytes &&
+        (!frame || FrameSync(reply) == kReplySync))
+        ReportActivity(link, LinkEvent::Answered);
     if (due.requester != nullptr)
         due.requester->Receive(std::move(reply));
     else if (frame)

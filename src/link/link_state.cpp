@@ -26,8 +26,13 @@ std::string LostPortText(const LinkState& link)
     const std::string reason = platform::LostReason(link.com);
     if (reason.empty())
         return {};
-    return "Port " + std::to_string(link.com) + " (" + platform::ComDevice(link.com) + ") lost: " + reason +
-           " - pick a port to go on";
+    const LostPortWording& wording = link.lostPortWording;
+    const std::string device = platform::ComDevice(link.com);
+    std::string text = wording.byNumber ? "Port " + std::to_string(link.com) + " (" + device + ")" : device;
+    text += " lost: " + reason;
+    if (!wording.advice.empty())
+        text += " - " + wording.advice;
+    return text;
 }
 
 std::string NoReply(const LinkState& link, const std::string& timeoutText)

@@ -29,6 +29,14 @@ enum class LinkEvent {
 
 class Exchange;
 
+// How LostPortText names a lost port and what it advises. The GUI names the
+// number in its port ring and asks for another pick; a command line names
+// the device it was given and has its own advice ("" for none).
+struct LostPortWording {
+    bool byNumber = true;
+    std::string advice = "pick a port to go on";
+};
+
 // The reply the line owes: at most one at a time, for the sensor answers
 // one request after the other (see link/line.h).
 struct DueReply {
@@ -53,6 +61,7 @@ struct LinkState {
     std::string szStatus = "InitVars";  // Windows-1252; any length
     DueReply due;
     Exchange* untaken = nullptr;  // a live mode's exchange whose reply came and waits to be taken
+    LostPortWording lostPortWording;
 
     // Shows a text on the status line; the GUI shows it on the panel, the
     // command-line tool may print it. Unset: texts are only kept in szStatus.
@@ -74,7 +83,8 @@ void ShowStatus(LinkState& link);
 void SetStatus(LinkState& link, const std::string& text);
 
 // What to say when the device of the port in use has vanished: which port,
-// why, and what to do; "" while the port has not been lost.
+// why, and what to do (as link.lostPortWording says); "" while the port has
+// not been lost.
 std::string LostPortText(const LinkState& link);
 
 // What to say when a reply did not come: timeoutText, or why the port was

@@ -74,7 +74,12 @@ protected:
         case Phase::Get: Click(m.BTNGet); break;
         case Phase::Send:
             Click(m.BTNSend);
-            ProcessEventsUntil([] { return false; }, 0.2);
+            // Nothing waits for the answer; a vanished line shows once the loss is seen, which a loaded
+            // machine may take longer for.
+            if (fault().vanishes)
+                ProcessEventsUntil([&m] { return m.TEXTStatus->text().contains("lost"); }, 3.0);
+            else
+                ProcessEventsUntil([] { return false; }, 0.2);
             break;
         case Phase::Run:
             StopLater(p, 800);

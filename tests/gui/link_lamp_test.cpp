@@ -6,6 +6,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -188,6 +189,58 @@ TEST_F(LinkLamp, PortErrorsTurnItRedWithWhatTheStatusLineSaid)
         EXPECT_EQ(status.rfind(lastError, 0), 0u) << status;
         EXPECT_EQ(Shown(), "red Port error");
         ExpectExplained(lastError, 0);
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace tarnov::testing
+
+namespace tarnov::testing {
+namespace {
+
+// "Answering" means a reply that an exchange asked for and took: a line that
+// carries only noise, or frames that come after their exchange gave up, say
+// nothing of the sensor.
+TEST_F(LinkLamp, NeverAnsweringForGarbageOrLateFrames)
+{
+    struct Case {
+        const char* name;
+        sim::LineOptions line;
+        sim::Faults faults;
+        bool runMode;            // also half a second of run mode after the GET
+        std::string afterStart;  // the lamp once start-up is over
+    };
+    sim::Faults garbage;
+    garbage.garbage = true;
+    sim::LineOptions late = InstantLine();
+    late.processingDelay = TIMEOUT + 0.3;
+    const std::vector<Case> cases{
+        {"every reply garbage", InstantLine(), garbage, true, "yellow Idle"},
+        // Each frame comes once its exchange has given up: nobody waits for it.
+        {"every reply after its time limit", late, {}, false, "red No answer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedSensor sensor({}, c.line);
+        sensor.server().SetFaults(c.faults);
+        Start({sensor.device()});
+        ProcessEventsUntil([] { return false; }, 2 * TIMEOUT);  // the line check's late reply, if any, is in
+        EXPECT_EQ(Shown(), c.afterStart);
+
+        std::vector<std::string> shown;  // the lamp after every event of the link
+        p().link.activitySink = [&, sink = p().link.activitySink](LinkEvent event, const std::string& text) {
+            sink(event, text);
+            shown.push_back(Shown());
+        };
+        Click(p().main().BTNGet);
+        if (c.runMode) {
+            QTimer::singleShot(500, p().panel.get(), [this] { QTest::mousePress(p().main().BTNStop, Qt::LeftButton); });
+            Click(p().main().BTNRun);
+        }
+        ProcessEventsUntil([] { return false; }, 2 * TIMEOUT);  // late replies come in meanwhile
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "green Answering"), 0) << "of " << shown.size() << " events";
+        EXPECT_NE(Shown(), "green Answering");
         TearDown();
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 #include "app/parameter_ranges.h"
@@ -113,6 +116,39 @@ TEST_F(StartUp, FirmwareTextOfAll72CharactersIsShownWhole)
     SimulatedSensor sensor(config);
     Start({sensor.device()});
     EXPECT_EQ(p().main().TEXTStatus->text(), QString(71, 'F') + QChar(0xB5));
+}
+
+// The built program, found beside tarnovctl in the build tree.
+QString BuiltProgram(const char* pathInBuild)
+{
+    return QDir(QFileInfo(QStringLiteral(TARNOVCTL_PATH)).absolutePath() + "/..").absoluteFilePath(pathInBuild);
+}
+
+// --exit-after-start checks an installation: it fails when start-up had no port.
+TEST(StartUpCheck, ExitAfterStartFailsWhenThePortCannotBeSetUp)
+{
+    const QString program = BuiltProgram("src/app/tarnov-derar");
+    ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
+    SimulatedSensor sensor;
+    struct Case {
+        const char* name;
+        QString device;
+        int status;
+        std::string out;
+    };
+    const std::vector<Case> cases{
+        {"a sensor answers", QString::fromStdString(sensor.device()), 0, sim::SensorConfig{}.firmwareText + "\n"},
+        {"no such device", "/dev/tarnov-no-such-port", 1, "Cannot open port\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess run;
+        run.start(program, {"--port", c.device, "--exit-after-start"});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), c.status) << run.readAllStandardError().toStdString();
+        EXPECT_EQ(run.readAllStandardOutput().toStdString(), c.out);
+    }
 }
 
 }  // namespace

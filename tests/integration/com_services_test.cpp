@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -15,14 +17,18 @@
 #include <utility>
 #include <vector>
 
+#include "support/line_flood.h"
 #include "support/pty_master.h"
+#include "support/qt_messages.h"
 #include "support/simulated_sensor.h"
 
 namespace tarnov::platform {
 namespace {
 
+using tarnov::testing::LineFlood;
 using tarnov::testing::ProcessCpuSeconds;
 using tarnov::testing::PtyMaster;
+using tarnov::testing::QtMessages;
 
 // Bytes of every value, zero and high bytes included.
 std::string Bytes(std::size_t count, int seed = 0)
@@ -425,6 +431,95 @@ TEST_F(ComServicesTest, LostDeviceClosesThePortAndIsReportedOnce)
         EXPECT_EQ(Open(1, other.device()), 0) << "the port number serves again";
         SetPortLostHandler({});
         CloseCom(1);
+    }
+}
+
+// A line that streams at full speed makes reads that would block (EAGAIN,
+// which QSerialPort counts as a ResourceError): the device is still there,
+// so the port stays open and keeps being read.
+TEST_F(ComServicesTest, BusyLineIsNotALostDevice)
+{
+    PtyMaster sensor;
+    ASSERT_EQ(Open(1, sensor.device()), 0);
+    Receiver receiver;
+    // As the link does: the callback looks at the queue, takes a frame and drops the rest.
+    receiver.onReceive = [](int port) {
+        char frame[kFrameSize];
+        if (GetInQLen(port) >= kFrameSize)
+            ComRd(port, frame, kFrameSize);
+        FlushInQ(port);
+    };
+    Install(1, receiver);
+    int reports = 0;
+    SetPortLostHandler([&](int, const std::string&) { ++reports; });
+    QtMessages qt;
+
+    // Flushes between event processing, as each exchange begins with one: the
+    // device is empty when a read notice for it comes next.
+    QTimer flushes;
+    QObject::connect(&flushes, &QTimer::timeout, [] { FlushInQ(1); });
+    flushes.start(0);
+
+    int callsInSecondHalf = 0;
+    {
+        LineFlood flood(sensor.fd(), 2.0);
+        ProcessEventsUntil([&] { return !flood.running() || !IsComOpen(1); }, 1.0);
+        const int callsBefore = receiver.calls;
+        for (int i = 0; i < 200 && flood.running() && IsComOpen(1); ++i) {
+            GetInQLen(1);  // blocking reads of the device between event processing
+            ProcessEventsFor(0.005);
+        }
+        callsInSecondHalf = receiver.calls - callsBefore;
+        EXPECT_GT(flood.bytesWritten(), 100'000u) << "a flood, not a trickle";
+    }
+    flushes.stop();
+    ProcessEventsFor(0.1);
+    EXPECT_TRUE(IsComOpen(1)) << LostReason(1);
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(LostReason(1), "");
+    EXPECT_GT(callsInSecondHalf, 0) << "reading went on through the flood";
+    EXPECT_TRUE(qt.lines().empty()) << qt.lines().front();
+
+    FlushInQ(1);
+    const int calls = receiver.calls;
+    sensor.write(Bytes(kFrameSize));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return receiver.calls > calls; }, 2.0)) << "the line is read after the flood";
+}
+
+// The device going away between two calls is found by whichever call touches
+// it first; none of them reads or clears a port that call has just closed.
+TEST_F(ComServicesTest, DeviceGoneBeforeACallClosesThePortWithoutAQtWarning)
+{
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"flush of the input queue", [] { FlushInQ(1); }},
+        {"flush of the output queue", [] { FlushOutQ(1); }},
+        {"queue length", [] { GetInQLen(1); }},
+        {"read", [] {
+             char buffer[kFrameSize];
+             ComRd(1, buffer, kFrameSize);
+         }},
+        {"write", [] { ComWrt(1, Bytes(kFrameSize).data(), kFrameSize); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        PtyMaster sensor;
+        ASSERT_EQ(Open(1, sensor.device()), 0);
+        SetComTime(1, 0.2);
+        sensor.write(Bytes(10));
+        ASSERT_TRUE(ProcessEventsUntil([] { return GetInQLen(1) == 10; }, 2.0));  // taken in: the device is not read again
+        int reports = 0;
+        SetPortLostHandler([&](int, const std::string&) { ++reports; });
+        QtMessages qt;
+
+        sensor.close();
+        call();
+        call();
+        ProcessEventsFor(0.05);
+        EXPECT_TRUE(qt.lines().empty()) << qt.lines().front();
+        EXPECT_FALSE(IsComOpen(1));
+        EXPECT_NE(LostReason(1), "");
+        EXPECT_EQ(reports, 1);
+        SetPortLostHandler({});
     }
 }
 

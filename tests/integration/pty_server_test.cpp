@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSerialPort>
 #include <gtest/gtest.h>
 
@@ -453,6 +456,48 @@ TEST(PtyServerPacing, SleepsWhileAnsweringAtTheLineRate)
     EXPECT_EQ(client.Read(kFrameSize).size(), kFrameSize);
     // The exchange spans 2.4 s of line time; spinning would burn about as much.
     EXPECT_LT(CpuSeconds() - cpuBefore, 0.6);
+}
+
+// tarnov-sensor-sim refuses what it cannot serve as asked, before it opens a
+// pty: a stray argument, a firmware text that does not fit its answer.
+TEST(SensorSimProgram, RefusesStrayArgumentsAndAFirmwareTextThatDoesNotFit)
+{
+    const QString program =
+        QDir(QFileInfo(QStringLiteral(TARNOVCTL_PATH)).absolutePath() + "/..").absoluteFilePath("sim/tarnov-sensor-sim");
+    ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
+    struct Case {
+        QStringList args;
+        const char* says;  // nullptr: accepted
+    };
+    const QString fits(72, 'F');
+    const QString tooLong(73, 'F');
+    for (const Case& c : {
+             Case{{"104"}, "unexpected argument \"104\""},
+             Case{{"--instant", "extra"}, "unexpected argument \"extra\""},
+             Case{{"--firmware-text", tooLong}, "--firmware-text takes at most 72 characters, not 73"},
+             Case{{"--board", "0", "--firmware-text", QString(37, 'F')},
+                  "--firmware-text takes at most 36 characters with --board 0, not 37"},
+             Case{{"--firmware-text", fits}, nullptr},
+             Case{{"--board", "0", "--firmware-text", QString(36, 'F')}, nullptr},
+         }) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess sim;
+        sim.start(program, c.args);
+        ASSERT_TRUE(sim.waitForStarted());
+        if (c.says == nullptr) {
+            // Accepted: it serves, printing its device, until told to end.
+            ASSERT_TRUE(sim.waitForReadyRead(10000)) << sim.readAllStandardError().toStdString();
+            EXPECT_TRUE(sim.readLine().startsWith("/dev/"));
+            sim.terminate();
+            EXPECT_TRUE(sim.waitForFinished(10000));
+            continue;
+        }
+        ASSERT_TRUE(sim.waitForFinished(10000));
+        EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(sim.exitCode(), 2);
+        EXPECT_NE(sim.readAllStandardError().toStdString().find(c.says), std::string::npos);
+        EXPECT_TRUE(sim.readAllStandardOutput().isEmpty()) << "no pty served";
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace tarnov::testing {
 class PtyMaster {
 public:
     const std::string& device() const { return end_.device(); }
+    int fd() const { return end_.fd(); }
 
     void write(const std::string& bytes) const
     {

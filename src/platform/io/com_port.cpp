@@ -9,6 +9,9 @@
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #endif
 
 namespace tarnov::platform {
@@ -27,18 +30,39 @@ private:
     bool saved_;
 };
 
-// Whether the line behind an open port has hung up: a USB adapter pulled, or
-// the far side of a pty closed. QSerialPort reports the pty's hang-up as a
-// ReadError (the read gives no bytes), not as a ResourceError.
-bool HasHungUp(QSerialPort& serial)
+// Why the device behind an open port is gone for good, or "" while it is
+// still there. A busy line also raises errors (QSerialPort counts a read or
+// write that would block, EAGAIN, as a ResourceError, the same as a device
+// that vanished), so the device itself is asked: a line that hung up (a USB
+// adapter pulled, the far side of a pty closed; QSerialPort reports the pty's
+// hang-up as a ReadError), a descriptor no longer valid, or a device node
+// that went away.
+std::string WhyGone(QSerialPort& serial, const std::string& location)
 {
 #ifdef Q_OS_UNIX
     pollfd line{static_cast<int>(serial.handle()), POLLIN, 0};
-    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (::poll(&line, 1, 0) > 0) {
+        if ((line.revents & POLLNVAL) != 0)
+            return "the port's descriptor is no longer valid";
+        if ((line.revents & (POLLHUP | POLLERR)) != 0)
+            return "the device hung up";
+    }
+    struct stat node {};
+    if (!location.empty() && ::stat(location.c_str(), &node) != 0 && (errno == ENOENT || errno == ENODEV))
+        return "the device was removed";
 #else
     Q_UNUSED(serial);
-    return false;
+    Q_UNUSED(location);
 #endif
+    return {};
+}
+
+// Where QSerialPort finds a port name: a bare name lives in /dev.
+std::string SystemLocation(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.front() == '.')
+        return name;
+    return "/dev/" + name;
 }
 
 }  // namespace
@@ -61,6 +85,7 @@ bool ComPort::open(const std::string& path)
 {
     lastError_.clear();
     lostReason.clear();
+    location_ = SystemLocation(path);
     serial_->setPortName(QString::fromStdString(path));
     if (serial_->open(QIODevice::ReadWrite))
         return true;
@@ -107,6 +132,8 @@ void ComPort::discardInput()
 {
     bytesConsumed_ += serial_->bytesAvailable();
     serial_->clear(QSerialPort::Input);
+    if (!isOpen())
+        return;  // the clear found the device gone, and closed the port
     // A full queue has stopped QSerialPort's reading of the device, and only
     // a read starts it again; this one finds the queue empty.
     char none = 0;
@@ -139,6 +166,8 @@ bool ComPort::waitForInput(double deadline)
 
 qint64 ComPort::readWaiting(char* buffer, qint64 count)
 {
+    if (!isOpen())
+        return 0;
     const qint64 got = std::max<qint64>(serial_->read(buffer, count), 0);
     bytesConsumed_ += static_cast<std::uint64_t>(got);
     return got;
@@ -199,10 +228,15 @@ void ComPort::onError(QSerialPort::SerialPortError error)
     if (error == QSerialPort::NoError)
         return;
     lastError_ = serial_->errorString().toStdString();
-    if (serial_->isOpen() && error == QSerialPort::ResourceError)
-        loseDevice(lastError_);
-    else if (serial_->isOpen() && HasHungUp(*serial_))
-        loseDevice("the device hung up");  // errorString() would be a stale errno here
+    if (serial_->isOpen()) {
+        const std::string gone = WhyGone(*serial_, location_);
+        if (!gone.empty())
+            loseDevice(gone);  // errorString() may be a stale errno here
+        else if (error == QSerialPort::ResourceError)
+            // A read that would block has stopped QSerialPort's reading of
+            // the device; the device is there, so read on.
+            serial_->setReadBufferSize(serial_->readBufferSize());
+    }
     // The services report through their results; QSerialPort would keep the
     // error until cleared.
     serial_->clearError();

@@ -78,6 +78,7 @@ private:
     // a wait on this port never finds it deleted.
     QPointer<QSerialPort> serial_;
     ReceiveCallback receive_;
+    std::string location_;  // the device node of the last open
     std::string lastError_;
     std::uint64_t bytesConsumed_ = 0;  // read or discarded since the port was made
     bool inBlockingWait_ = false;
