@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/run_mode.h"
 
 #include <optional>
@@ -75,10 +76,9 @@ void PushRUN(Program& p)
         platform::WaitForSystemEvents(request->Deadline());
     } while (p.stop_flag == 0);
 
-    // The reply still due is not drawn; the line waits for it before the
-    // flush, so that none of it is left for the next exchange.
+    // The reply still due is not drawn; the flush waits for it, so that none
+    // of it is left for the next exchange.
     request.reset();
-    TakeLine(link);
     link.rx_flag = 0;
     FlushQueues(link);
     LeaveLiveMode(p);

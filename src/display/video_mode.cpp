@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/video_mode.h"
 
 #include "app/parameter_transfer.h"
@@ -87,6 +88,7 @@ int CC_BTNVideo(Program& p, ControlEvent event)
 
     LeaveLiveMode(p);
     InstallReceiveCallback(p.link);
+    TakeLine(p.link);  // a SEND pressed in the last cycle still goes out
     platform::FlushOutQ(p.link.com);
     platform::FlushInQ(p.link.com);
     return 0;

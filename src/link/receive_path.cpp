@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/receive_path.h"
 
 #include <algorithm>
@@ -38,6 +39,9 @@ void RemoveReceiveCallback(LinkState& link)
 
 void FlushQueues(LinkState& link)
 {
+    // A request still on its way out (a SEND the port has not written yet)
+    // and the reply due are the line's, not leftovers.
+    TakeLine(link);
     platform::FlushInQ(link.com);
     platform::FlushOutQ(link.com);
 }

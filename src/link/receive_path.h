@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames on the port: building a request, decoding a reply into the packet,
 // and the receive callback that hands every reply to the line (link/line.h).
 #pragma once
@@ -22,6 +23,7 @@ void RX_Receive_Function(int port, int events, void* data);
 void InstallReceiveCallback(LinkState& link);
 void RemoveReceiveCallback(LinkState& link);
 
-void FlushQueues(LinkState& link);  // input queue, then output queue
+// Takes the line (TakeLine), then flushes the input queue and the output queue.
+void FlushQueues(LinkState& link);
 
 }  // namespace tarnov
