@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render-icon SVG OUTDIR SIZE...: draws the SVG as a square PNG of each size,
 // OUTDIR/SIZE.png, so that the icon theme gets its bitmaps from the one
 // drawing at build time.

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages the build needs, when they are missing.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian/Ubuntu packages the build needs, when they are missing:
+# everything for building and testing, or only the packages given.
 set -euo pipefail
 
 packages=(
@@ -9,8 +11,9 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-dev
-  dpkg-dev desktop-file-utils file
+  dpkg-dev desktop-file-utils file lintian appstream
 )
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
