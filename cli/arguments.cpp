@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 
 #include <algorithm>
@@ -20,11 +21,22 @@ bool Listed(const OptionSpec& option, const std::string& value)
            std::find(option.values.begin(), option.values.end(), value) != option.values.end();
 }
 
-bool IsPositiveCount(const std::string& value)
+bool IsCount(const std::string& value)
 {
     long count = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
-    return error == std::errc() && end == value.data() + value.size() && count >= 1;
+    return error == std::errc() && end == value.data() + value.size() && count >= 0;
+}
+
+// Plain decimals only: no sign, exponent, "inf" or "nan", which from_chars
+// would take.
+bool IsSeconds(const std::string& value)
+{
+    if (value.empty() || value.find_first_not_of("0123456789.") != std::string::npos)
+        return false;
+    double seconds = 0.0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    return error == std::errc() && end == value.data() + value.size() && seconds > 0.0;
 }
 
 std::string Joined(const std::vector<std::string>& values)
@@ -40,6 +52,11 @@ bool IsHelp(const std::string& word)
     return word == "--help" || word == "-h";
 }
 
+bool IsVersion(const std::string& word)
+{
+    return word == "--version" || word == "-v";
+}
+
 class Parser {
 public:
     Parser(const std::vector<std::string>& words, const CommandSpec& spec) : words_(words), spec_(spec) {}
@@ -50,6 +67,11 @@ public:
             Arguments help;
             help.help = true;
             return help;
+        }
+        if (std::any_of(words_.begin(), words_.end(), IsVersion)) {
+            Arguments version;
+            version.version = true;
+            return version;
         }
         for (next_ = 0; next_ < words_.size();) {
             const std::string& word = words_[next_++];
@@ -90,8 +112,10 @@ private:
             return Fail(error, "--" + name + " needs " + option->valueName);
         if (!Listed(*option, value))
             return Fail(error, "--" + name + " must be " + Joined(option->values) + ", not '" + value + "'");
-        if (option->positiveCount && !IsPositiveCount(value))
-            return Fail(error, "--" + name + " must be a whole number from 1 on, not '" + value + "'");
+        if (option->count && !IsCount(value))
+            return Fail(error, "--" + name + " must be a whole number from 0 on, not '" + value + "'");
+        if (option->seconds && !IsSeconds(value))
+            return Fail(error, "--" + name + " must be a number of seconds above 0, not '" + value + "'");
         args_.options[name] = value;
         return true;
     }

@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QString>
 
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -22,8 +26,66 @@ constexpr const char* kDefaultCount = "100";
 OptionSpec CountOption()
 {
     OptionSpec option = ValueOption("count", "N");
-    option.positiveCount = true;
+    option.count = true;
     return option;
+}
+
+OptionSpec DurationOption()
+{
+    OptionSpec option = ValueOption("duration", "S");
+    option.seconds = true;
+    return option;
+}
+
+// When a run ends; 0 is no limit.
+struct Limits {
+    long count = 0;
+    double seconds = 0.0;
+};
+
+// The parser has checked the values. from_chars, as the C++ library's
+// stod would read "0.5" by the locale Qt sets up.
+Limits LimitsOf(const Arguments& args)
+{
+    Limits limits;
+    const std::string count = args.value("count", args.has("duration") ? "0" : kDefaultCount);
+    const std::string seconds = args.value("duration", "0");
+    std::from_chars(count.data(), count.data() + count.size(), limits.count);
+    std::from_chars(seconds.data(), seconds.data() + seconds.size(), limits.seconds);
+    return limits;
+}
+
+volatile std::sig_atomic_t g_stopAsked = 0;
+
+extern "C" void AskToStop(int)
+{
+    g_stopAsked = 1;
+}
+
+// Ctrl+C or SIGTERM ends a run between two measurements, with the summary; a
+// second one ends it at once. A reader that went away (head) shows as EPIPE
+// on the next write instead of a SIGPIPE that kills without the summary.
+void StopOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = AskToStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+enum class Written { Done, ReaderGone, Failed };
+
+// Standard output's reader went away: the end a pipe into head asks for, not
+// a failure. Each line went out whole in one write, so none is cut. A failed
+// write to standard output leaves its reason in errno.
+Written WriteText(StreamOutput& out, bool toStandardOutput, const std::string& text, std::string& error)
+{
+    if (out.Write(text, error))
+        return Written::Done;
+    return toStandardOutput && errno == EPIPE ? Written::ReaderGone : Written::Failed;
 }
 
 // The parameter set run mode would carry after the GUI's GET from RAM.
@@ -45,23 +107,29 @@ void ReportRate(long count, double seconds)
                    " s: " + rate.toStdString() + " per s");
 }
 
-// Requests count measurements, each carrying vars, and writes a line for each reply.
-int Measure(SensorSession& s, ParameterSet& vars, long count, StreamOutput& out, const std::string& failedWrite)
+// Requests measurements until a limit, a signal or the reader's end, each
+// carrying vars, and writes a line for each reply.
+int Measure(SensorSession& s, ParameterSet& vars, const Limits& limits, StreamOutput& out, bool toStandardOutput,
+            const std::string& failedWrite)
 {
     std::string error;
-    if (!out.Write(MeasurementCsvHeader(), error))
-        return Fail(kFileFailed, failedWrite + error);
+    Written written = WriteText(out, toStandardOutput, MeasurementCsvHeader(), error);
     MeasurementValues m;
     const double start = platform::Timer();
-    for (long i = 0; i < count; ++i) {
+    long lines = 0;
+    while (written == Written::Done && (limits.count == 0 || lines < limits.count) && g_stopAsked == 0 &&
+           (limits.seconds <= 0.0 || platform::Timer() - start < limits.seconds)) {
         if (!RequestOneMeasurement(s.link, CopyVarsToPP(vars, s.sensor.softversion)))
             return s.LinkFailure();
         const double arrived = platform::Timer() - start;
         CopyMeasurement(s.link.pp, m, vars);
-        if (!out.Write(MeasurementCsvLine(arrived, m), error))
-            return Fail(kFileFailed, failedWrite + error);
+        written = WriteText(out, toStandardOutput, MeasurementCsvLine(arrived, m), error);
+        if (written == Written::Done)
+            ++lines;
     }
-    ReportRate(count, platform::Timer() - start);
+    if (written == Written::Failed)
+        return Fail(kFileFailed, failedWrite + error);
+    ReportRate(lines, platform::Timer() - start);
     return kSuccess;
 }
 
@@ -84,7 +152,8 @@ int RunMeasure(const Arguments& args)
     if (!ReadParameterSet(s, vars))
         return s.LinkFailure();
     StreamOutput out(path);
-    return Measure(s, vars, std::stol(args.value("count", kDefaultCount)), out, failedWrite);
+    StopOnSignals();
+    return Measure(s, vars, LimitsOf(args), out, path.empty() || IsStandardOutput(path), failedWrite);
 }
 
 }  // namespace
@@ -92,20 +161,26 @@ int RunMeasure(const Arguments& args)
 Command MeasureCommand()
 {
     return {"measure", "request measurements and write them as CSV",
-            "tarnovctl measure --port DEVICE [--count N] [--csv FILE]",
+            "tarnovctl measure --port DEVICE [--count N] [--duration S] [--csv FILE]",
             "Reads the parameter set from the sensor's RAM, then asks for N\n"
             "measurements one after the other, each request carrying that set as run\n"
-            "mode does. Writes a header and one CSV line per reply: the time in s since\n"
-            "the first request, Ledge, Redge, Mvalue, umValue, tVal, tol, edcnt,\n"
-            "anaMax, anaMin. The rate goes to standard error at the end.\n\n" +
+            "mode does. Writes a header and one CSV line per reply, each flushed at\n"
+            "once: the time in s since the first request, Ledge, Redge, Mvalue,\n"
+            "umValue, tVal, tol, edcnt, anaMax, anaMin. Ctrl+C (SIGINT) or SIGTERM\n"
+            "ends the run after the reply awaited, and a reader that goes away (as\n"
+            "head does) after the last line it took; both end with status 0. The count\n"
+            "and rate go to standard error at the end.\n\n" +
                 std::string(kPortHelp) +
-                "  --count N           how many measurements (default " + kDefaultCount + ")\n"
+                "  --count N           how many measurements (default " + kDefaultCount + ", or no\n"
+                "                      limit with --duration); 0: until stopped\n"
+                "  --duration S        stop asking S seconds (e.g. 2 or 0.5) after the first\n"
+                "                      request; with --count, whichever comes first\n"
                 "  --csv FILE          write the CSV to FILE instead of standard output (- for\n"
                 "                      standard output). FILE is replaced once the sensor has\n"
                 "                      answered and the header is written; a write that fails\n"
                 "                      stops, keeping the lines written. Anything but a\n"
                 "                      regular file (a device, a directory) is refused\n",
-            Accepting({PortOption(), CountOption(), ValueOption("csv", "FILE")}),
+            Accepting({PortOption(), CountOption(), DurationOption(), ValueOption("csv", "FILE")}),
             RunMeasure};
 }
 

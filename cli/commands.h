@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnovctl's commands: each file command_*.cpp makes one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnovctl: a TARNOV line sensor from scripts. Identify it, back up and
 // restore its parameter set, log its measurements; on the same link, packet
 // and file code as the GUI, without any window.
@@ -30,10 +31,17 @@ std::string Overview(const std::vector<Command>& commands)
     for (const Command& c : commands)
         text += "  " + c.name + std::string(10 - c.name.size(), ' ') + c.summary + "\n";
     return text +
-           "\nRun 'tarnovctl COMMAND --help' for a command's options.\n\n"
+           "\nRun 'tarnovctl COMMAND --help' for a command's options, 'tarnovctl --version'\n"
+           "for the version.\n\n"
            "Exit status: 0 done; 1 the port could not be opened, or the sensor did not\n"
            "answer or answered wrongly; 2 wrong usage; 3 a file could not be read or\n"
            "written. Why goes to standard error, in the sensor link's own words.\n";
+}
+
+int PrintVersion()
+{
+    PrintLine("tarnovctl " TARNOV_VERSION);
+    return kSuccess;
 }
 
 int WrongUsage(const std::string& reason, const std::string& usage)
@@ -54,7 +62,25 @@ int RunCommand(const Command& command, const std::vector<std::string>& words)
         std::fputs(("Usage: " + command.synopsis + "\n\n" + command.help).c_str(), stdout);
         return kSuccess;
     }
+    if (args->version)
+        return PrintVersion();
     return command.run(*args);
+}
+
+// Options before any command: the program's own --help and --version.
+int RunProgramOptions(const std::vector<std::string>& words, const std::vector<Command>& commands)
+{
+    std::string error;
+    const auto args = ParseArguments(words, Accepting({}), error);
+    if (!args)
+        return WrongUsage(error, Overview(commands));
+    if (args->help) {
+        std::fputs(Overview(commands).c_str(), stdout);
+        return kSuccess;
+    }
+    if (args->version)
+        return PrintVersion();
+    return WrongUsage("no command given", Overview(commands));
 }
 
 int Run(const std::vector<std::string>& words)
@@ -62,10 +88,8 @@ int Run(const std::vector<std::string>& words)
     const std::vector<Command> commands = AllCommands();
     if (words.empty())
         return WrongUsage("no command given", Overview(commands));
-    if (words[0] == "--help" || words[0] == "-h") {
-        std::fputs(Overview(commands).c_str(), stdout);
-        return kSuccess;
-    }
+    if (words[0].rfind("-", 0) == 0)
+        return RunProgramOptions(words, commands);
     const auto found = std::find_if(commands.begin(), commands.end(),
                                     [&words](const Command& c) { return c.name == words[0]; });
     if (found == commands.end())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tarnovctl says: results on standard output, failures on standard
 // error, each line flushed at once (scripts read them through pipes).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A parameter set from the sensor or a file, brought to what the GUI's
 // panels would hold after showing it: the range corrections of the GUI's
 // GET, and the narrower range of the delta-tolerance field on the one

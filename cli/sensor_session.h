@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start every sensor command shares with the GUI's port set-up: the
 // device opened as port 1, the line checked (command 5) and the hardware
 // description read (command 10), so that the firmware number decides packet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole files in and out for the parameter file commands, and the
 // measurements' CSV as it comes: only regular files are read or replaced,
 // "-" stands for standard output.

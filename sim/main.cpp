@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnov-sensor-sim: serves a simulated TARNOV sensor on a pseudo-terminal.
 // The first line on stdout is the device path to open as the serial port.
 #include <QCommandLineParser>
@@ -231,6 +232,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("tarnov-sensor-sim");
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARNOV_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Serves a simulated TARNOV line sensor on a pseudo-terminal. Prints the device path "
@@ -242,6 +244,7 @@ int main(int argc, char** argv)
         "except on boards other than 0 and 100, where a request with sixteen zero words is the "
         "256-word video block read.");
     parser.addHelpOption();
+    parser.addVersionOption();
     AddOptions(parser);
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/init_vars.h"
 
 #include "app/panel_mapping.h"
@@ -20,7 +21,7 @@ void InitVars(Program& p)
 
     SetStatus(p.link, "InitVars");
 
-    p.szSoftVersion = "Version 2.4b";
+    p.szSoftVersion = "Version " TARNOV_VERSION;
     p.szSoftName = "TARNOV-Derar";
     ShowLogo(p, 2);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnov-derar: set-up and monitoring of a TARNOV line sensor.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,7 +21,7 @@ const QCommandLineOption kExitAfterStart(
 void Describe(QCoreApplication& app, QCommandLineParser& parser)
 {
     QCoreApplication::setApplicationName("tarnov-derar");
-    QCoreApplication::setApplicationVersion("2.4b");
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARNOV_VERSION));
     parser.setApplicationDescription("Set-up and monitoring of a TARNOV line sensor over RS-232.");
     parser.addHelpOption();
     parser.addVersionOption();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -149,6 +150,26 @@ TEST(StartUpCheck, ExitAfterStartFailsWhenThePortCannotBeSetUp)
         EXPECT_EQ(run.exitCode(), c.status) << run.readAllStandardError().toStdString();
         EXPECT_EQ(run.readAllStandardOutput().toStdString(), c.out);
     }
+}
+
+}  // namespace
+}  // namespace tarnov::testing
+
+#include <QLabel>
+
+namespace tarnov::testing {
+namespace {
+
+// The header names the version the build gives every program and the package.
+TEST_F(StartUp, HeaderShowsTheOneVersion)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    EXPECT_EQ(p().szSoftVersion, "Version " TARNOV_VERSION);
+    QStringList texts;
+    for (const QLabel* label : p().main().DECOHeader->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Version " TARNOV_VERSION))) << texts.join('|').toStdString();
 }
 
 }  // namespace

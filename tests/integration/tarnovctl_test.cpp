@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real tarnovctl program against the simulated sensor on a pty: what it
 // prints, the files it writes, the frames the sensor received and its exit
 // status.
@@ -443,8 +444,8 @@ TEST_F(TarnovctlTest, WrongUsageEndsWithStatusTwoAndTheUsage)
              Case{{"send", "--port", "/dev/null", "--to", "ram"}, "missing FILE"},
              Case{{"send", "--port", "/dev/null", "--to", "ram", "a", "b"}, "unexpected argument 'b'"},
              Case{{"send", "--port=/dev/null", "--to=ram", "--verify=yes", "a"}, "--verify takes no value"},
-             Case{{"measure", "--port", "/dev/null", "--count", "0"}, "--count must be a whole number from 1 on"},
-             Case{{"measure", "--port", "/dev/null", "--count", "5x"}, "--count must be a whole number from 1 on"},
+             Case{{"measure", "--port", "/dev/null", "--count", "-1"}, "--count must be a whole number from 0 on"},
+             Case{{"measure", "--port", "/dev/null", "--count", "5x"}, "--count must be a whole number from 0 on"},
              Case{{"measure", "--port", "/dev/null", "--port", "/dev/null"}, "--port given twice"},
              Case{{"ports", "--port", "/dev/null"}, "unknown option --port"},
          }) {
@@ -694,6 +695,196 @@ TEST_F(TarnovctlTest, AVanishedPortIsReportedInWordsForACommandLineWithoutQtWarn
         EXPECT_EQ(run.err.find("Port 1"), std::string::npos) << "no port ring on a command line: " << run.err;
         for (const char* qt : {"QIODevice", "QSerialPort", "device not open"})
             EXPECT_EQ(run.err.find(qt), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace tarnov::testing
+
+#include <signal.h>
+
+#include <QDeadlineTimer>
+
+namespace tarnov::testing {
+namespace {
+
+// A program built beside tarnovctl in the build tree.
+QString BuiltBesideTarnovctl(const char* pathInBuild)
+{
+    return QDir(QFileInfo(QStringLiteral(TARNOVCTL_PATH)).absolutePath() + "/..").absoluteFilePath(pathInBuild);
+}
+
+TEST_F(TarnovctlTest, EveryProgramPrintsTheOneVersionAndListsItInItsHelp)
+{
+    struct Case {
+        const char* name;
+        QString program;
+        QStringList args;
+    };
+    const QString tarnovctl = QStringLiteral(TARNOVCTL_PATH);
+    const QString sim = BuiltBesideTarnovctl("sim/tarnov-sensor-sim");
+    const QString gui = BuiltBesideTarnovctl("src/app/tarnov-derar");
+    for (const Case& c : {Case{"tarnovctl", tarnovctl, {"--version"}}, Case{"tarnovctl", tarnovctl, {"-v"}},
+                          Case{"tarnovctl", tarnovctl, {"measure", "--port", "/dev/null", "--version"}},
+                          Case{"tarnov-sensor-sim", sim, {"--version"}}, Case{"tarnov-derar", gui, {"--version"}}}) {
+        SCOPED_TRACE(c.program.toStdString() + " " + c.args.join(' ').toStdString());
+        ASSERT_TRUE(QFileInfo::exists(c.program));
+        QProcess run;
+        run.start(c.program, c.args);
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 0);
+        EXPECT_EQ(run.readAllStandardOutput().toStdString(), std::string(c.name) + " " TARNOV_VERSION "\n");
+        EXPECT_TRUE(run.readAllStandardError().isEmpty());
+
+        QProcess help;
+        help.start(c.program, {"--help"});
+        ASSERT_TRUE(help.waitForFinished(30000));
+        EXPECT_EQ(help.exitCode(), 0);
+        EXPECT_TRUE(help.readAllStandardOutput().contains("--version")) << "--help names --version";
+    }
+}
+
+// The man pages come from the source tree, beside the tests' own sources.
+TEST_F(TarnovctlTest, ManPagesCarryTheOneVersion)
+{
+    const QDir man(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../packaging/man");
+    for (const char* page : {"tarnov-derar.1", "tarnovctl.1", "tarnov-sensor-sim.1"}) {
+        SCOPED_TRACE(page);
+        const std::string text = FileText(man.filePath(QString::fromLatin1(page)));
+        ASSERT_EQ(text.rfind(".TH ", 0), 0u) << "a man page: " << man.filePath(page).toStdString();
+        EXPECT_NE(Lines(text).at(0).find("\"tarnov-derar " TARNOV_VERSION "\""), std::string::npos) << Lines(text)[0];
+    }
+}
+
+TEST_F(TarnovctlTest, ProgramOptionsAndTheLimitsOfMeasureAreChecked)
+{
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{{"--bogus"}, "unknown option --bogus"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "0"}, "--duration must be a number of seconds above 0"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "-2"}, "--duration must be a number of seconds"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "2s"}, "--duration must be a number of seconds"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "inf"}, "--duration must be a number of seconds"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "1e3"}, "--duration must be a number of seconds"},
+             Case{{"measure", "--port", "/dev/null", "--duration"}, "--duration needs S"},
+         }) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome run = Tarnovctl(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Usage: tarnovctl"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+// The count in "N measurements in T s: R per s" on standard error; -1 without it.
+long SummaryCount(const std::string& err)
+{
+    const std::size_t at = err.find(" measurements in ");
+    const std::size_t from = err.rfind("tarnovctl: ", at);
+    if (at == std::string::npos || from == std::string::npos)
+        return -1;
+    return std::stol(err.substr(from + 11, at - from - 11));
+}
+
+// Whole CSV lines only: the header, then ten fields a line, the last one ended.
+void ExpectWholeCsvLines(const std::string& out)
+{
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), '\n') << "the last line is whole";
+    const auto lines = Lines(out);
+    EXPECT_EQ(lines.at(0), "time_s,Ledge,Redge,Mvalue,umValue,tVal,tol,edcnt,anaMax,anaMin");
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(Fields(lines[i]).size(), 10u) << "line " << i << ": " << lines[i];
+}
+
+TEST_F(TarnovctlTest, MeasureEndsByItselfAtTheFirstLimitReached)
+{
+    struct Case {
+        QStringList limits;
+        long lines;  // -1: as many as the time allowed
+        double seconds;
+    };
+    for (const Case& c : {Case{{"--duration", "0.6"}, -1, 0.6}, Case{{"--count", "3", "--duration", "30"}, 3, 30.0},
+                          Case{{"--duration", "0.6", "--count", "100000"}, -1, 0.6}}) {
+        SCOPED_TRACE(c.limits.join(' ').toStdString());
+        SimulatedSensor sensor;
+        const double start = platform::Timer();
+        const Outcome run = Tarnovctl(QStringList{"measure", "--port", Device(sensor), "--csv", "-"} + c.limits);
+        const double took = platform::Timer() - start;
+        ASSERT_EQ(run.status, 0) << run.err;
+        ExpectWholeCsvLines(run.out);
+        const auto lines = Lines(run.out);
+        const long measured = static_cast<long>(lines.size()) - 1;
+        if (c.lines >= 0)
+            EXPECT_EQ(measured, c.lines);
+        else
+            EXPECT_GE(measured, 3) << "measures for the whole time";
+        EXPECT_EQ(SummaryCount(run.err), measured) << run.err;
+        EXPECT_EQ(static_cast<long>(AnswersTo(sensor.requests()).size()), measured) << "a line for every reply";
+        // The last request went out before the time was up: the reply before
+        // it came earlier (the times are rounded to ms).
+        if (measured >= 2) {
+            EXPECT_LE(std::stod(Fields(lines[lines.size() - 2]).at(0)), c.seconds + 0.0005);
+        }
+        EXPECT_LT(took, c.seconds + 20.0) << "it stopped";
+    }
+}
+
+// As a terminal's shell leaves it: a write into a closed pipe raises SIGPIPE.
+void DefaultSigpipe()
+{
+    ::signal(SIGPIPE, SIG_DFL);
+}
+
+TEST_F(TarnovctlTest, MeasureIntoHeadStopsCleanlyOnceHeadHasItsLines)
+{
+    SimulatedSensor sensor;
+    QProcess shell;
+    shell.setChildProcessModifier(DefaultSigpipe);
+    shell.start("sh", {"-c", "{ \"$0\" measure --port \"$1\" --duration 2 --csv -; echo \"status $?\" >&2; } | head -n 3",
+                       QStringLiteral(TARNOVCTL_PATH), Device(sensor)});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    const std::string out = shell.readAllStandardOutput().toStdString();
+    const std::string err = shell.readAllStandardError().toStdString();
+    ExpectWholeCsvLines(out);
+    EXPECT_EQ(Lines(out).size(), 3u) << out;
+    EXPECT_NE(err.find("status 0\n"), std::string::npos) << "no SIGPIPE (status 141) nor failure: " << err;
+    const long written = SummaryCount(err);
+    EXPECT_GE(written, 2) << err;
+    EXPECT_EQ(static_cast<long>(AnswersTo(sensor.requests()).size()), written + 1)
+        << "stopped at the first line nobody took, long before the 2 s";
+}
+
+TEST_F(TarnovctlTest, MeasureUntilStoppedEndsCleanlyOnSigintOrSigterm)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        SimulatedSensor sensor;
+        QProcess run;
+        run.start(QStringLiteral(TARNOVCTL_PATH), {"measure", "--port", Device(sensor), "--count", "0"});
+        std::string out;
+        const QDeadlineTimer patience(30000);
+        while (Lines(out).size() < 5 && !patience.hasExpired() && run.state() != QProcess::NotRunning) {
+            run.waitForReadyRead(1000);
+            out += run.readAllStandardOutput().toStdString();
+        }
+        ASSERT_GE(Lines(out).size(), 5u) << "measures on and on: " << out << run.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), signal), 0);
+        ASSERT_TRUE(run.waitForFinished(30000));
+        out += run.readAllStandardOutput().toStdString();
+        const std::string err = run.readAllStandardError().toStdString();
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 0) << err;
+        ExpectWholeCsvLines(out);
+        const long measured = static_cast<long>(Lines(out).size()) - 1;
+        EXPECT_EQ(SummaryCount(err), measured) << err;
+        EXPECT_EQ(static_cast<long>(AnswersTo(sensor.requests()).size()), measured)
+            << "the reply awaited when the signal came is written too";
     }
 }
 
