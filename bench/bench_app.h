@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both bench programs share around their work: a QApplication on the
 // offscreen platform with a desktop-sized screen, styled as the program styles itself, and a failure
 // reported instead of thrown.

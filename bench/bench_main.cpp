@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnov-bench: how fast the program's live modes run against the simulated
 // sensor, what they cost, how long start-up takes and how much memory the
 // program holds. Prints one Markdown table.

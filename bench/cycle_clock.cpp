@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/cycle_clock.h"
 
 #include "platform/io/timing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moments of an event that recurs in every cycle of a live mode (a reply
 // decoded, a block requested), and the cycle rate they give.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts the paint events a widget gets: how often it is repainted on the
 // screen. Destroy it before the widget.
 #pragma once

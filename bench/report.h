@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench's output: Markdown tables, ready for the README, and a line on
 // the machine they were measured on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the process uses: CPU time and resident memory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated sensor as a process of its own (tarnov-sensor-sim), so that
 // the CPU time the bench measures is the program's alone.
 #pragma once

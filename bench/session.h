@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on its panels (offscreen), started on one device as
 // port 1, and its live modes run for a given time as a user would: a click
 // on BTNRun or BTNVideo, and BTNStop pressed when the time is up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnov-soak: 100,000 run-mode replies on the instant line with both graphs
 // live, and the program's resident memory along the way, which must stay flat.
 #include <QTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taps on the program's link that tell the bench when something happened,
 // without changing what the program does: each passes the event on to the
 // program's own handler first.

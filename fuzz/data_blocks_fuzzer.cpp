@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data block reads through the program's own code, with answers of
 // anything. An answer that holds the whole block comes from the simulator
 // on a real pty (its hook answers the block request with the fuzzer's

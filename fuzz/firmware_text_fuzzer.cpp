@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware text: 72 bytes of anything, on a board that sends bytes or
 // one that sends words, and what the status line makes of it. The rest of
 // the input goes through the code page conversions as a text of any length.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every fuzzer shares: its bytes read as a structured input, and the
 // check that turns a broken invariant into a crash the fuzzer reports.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter file reader with a file of any bytes: it either refuses the
 // file with a reason or gives the sixteen words, which then save and load
 // again unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reply frames as the program takes them in, each 36 bytes of anything: a
 // hardware description, a parameter set (GET) and then measurements, which
 // drive the bar graph and the strip chart.

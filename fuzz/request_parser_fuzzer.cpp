@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's side of the line: a sensor configured with any words (its
 // command-line options) cuts a byte stream of anything into requests, in
 // pieces of any size, and answers each. Every request it takes begins with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code page conversions every sensor text and status text goes through,
 // on texts of any bytes: what the display relies on, whichever the text.
 // The first byte says where to split the rest, for the check that a text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A strict UTF-8 decoder for the fuzzers' checks of converted texts.
 #pragma once
 

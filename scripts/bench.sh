@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the default configuration and runs the benchmarks headless: live-mode
 # rates against the line's limit, CPU, launch time and memory (tarnov-bench),
 # then 100,000 replies with the resident memory along the way (tarnov-soak).

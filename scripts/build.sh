@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds one configuration: default (release with debug info) or sanitize
 # (AddressSanitizer and UndefinedBehaviorSanitizer).
 set -euo pipefail

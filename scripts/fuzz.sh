@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs each, side by side, for a bounded time on a scratch copy of its seed
 # corpus in tests/fuzz-corpus. Fails when any fuzzer finds a crash, a leak, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the simulated sensor evaluates a video line with its parameter set:
 // the edges where the line crosses the threshold inside the evaluation
 // window, the measured value by evaluation mode, and that value in

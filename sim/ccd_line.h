@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene the simulated CCD looks at: an object whose two edges drift
 // slowly and smoothly, and the 256-sample video line the CCD reads of it.
 // Pure: time and noise come from the caller.

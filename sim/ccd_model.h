@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated CCD over time. Each measurement advances the scene by a
 // fixed step, captures the video line for the block reads that follow and
 // evaluates it with the parameter set in RAM; the analog output's maximum

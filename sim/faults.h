@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults the simulated sensor can show on its line, for tests of how the
 // program copes with a sensor or a cable that misbehaves. Pure: the pty
 // server asks FaultState what to do with each request and has Distort

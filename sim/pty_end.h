@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The far end of a pseudo-terminal, where a sensor would be: a master opened,
 // granted and unlocked. The program opens device() as its serial port; what
 // is written to fd() arrives there, and nothing answers unless somebody

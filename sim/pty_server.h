@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serves a SensorModel on a pseudo-terminal, on a thread of its own. The
 // program opens the pty's device path as its serial port.
 #pragma once

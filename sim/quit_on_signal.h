@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends the Qt event loop of a command-line program on SIGINT or SIGTERM.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cuts the byte stream from the program into 36-byte requests. Pure: no I/O.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the simulated sensor reports about itself: its hardware description
 // and its firmware text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sensor's side of the protocol, as a pure model: the bytes of one
 // request in, the bytes of the answer out. No I/O, no threads, no Qt.
 #pragma once

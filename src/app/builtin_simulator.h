@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated sensor built into the program: a simulator on a pty of its
 // own, started the first time its port is opened.
 #pragma once

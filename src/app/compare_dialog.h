@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two parameter sets side by side: each side (A, B) from the panels, the
 // sensor's RAM or EEPROM, or a parameter file; the rows that differ marked;
 // either side copied onto the panels. Modeless, as the live modes run their

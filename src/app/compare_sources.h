@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each side of the parameter comparison takes its set from, and
 // reading it. Nothing here changes the parameter set or the panels.
 #pragma once

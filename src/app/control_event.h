@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user events the panel callbacks act on. Each callback acts on one kind
 // (or two) and ignores the others; values the program sets raise none.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the hardware description and adapting the panels to the sensor.
 #pragma once
 

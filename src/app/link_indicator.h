@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link lamp LEDLink beside the port ring: green while the sensor
 // answers, yellow once it has been quiet for a while, red after a time-out or
 // a port error until the next answer, off before any port was opened. It

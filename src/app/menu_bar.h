@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar of PANEL, which the Export and Tools menus share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The callbacks that belong to the panels as a whole: closing them, showing
 // POPUP, picking a port, and the hardware-mode rule.
 #pragma once

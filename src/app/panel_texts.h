@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A parameter as the panels show it: the label of its control and the text
 // the control shows for a word. Read from the panels themselves, so that
 // whatever a sensor type relabels (the operating mode's states, the delta

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Connects the user's actions on the panels' controls to their callbacks.
 #pragma once
 

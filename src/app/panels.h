@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two panels, loaded from their .ui files: PANEL, the main window, and
 // POPUP, the hardware and calibration panel. They only forward their close
 // box; every control is wired to its procedure in panel_wiring.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two parameter packets side by side, word by word: which parameter each
 // word carries, and which words differ. Pure: no Qt.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Range corrections of a parameter set that came from the sensor or a file,
 // and the conversions between the slope and intercept words and the values
 // the panels show. Pure: no Qt.

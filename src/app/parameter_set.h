@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sensor's parameter set, its 16-word on-wire image (the parameter
 // packet) and the two copies between them. Pure: no Qt, no I/O.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GET and SEND of the parameter set, and the storage-target radio buttons.
 #pragma once
 

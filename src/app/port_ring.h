@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which device each port number stands for, and the port ring DropDCom.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port set-up: open and configure the port, check the line and, when a
 // sensor answers, read its hardware description, its parameter set (RAM)
 // and its firmware text.

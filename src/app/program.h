@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's state: the two panels and the state of each subsystem. One
 // Program exists while the tool runs; tests make their own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The items of the panel's rings and the first texts of its switches.
 #pragma once
 

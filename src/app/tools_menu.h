@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Tools menu of PANEL: additions that work beside the panels and change
 // nothing any control of theirs does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The brand variants of PANEL's header strip: its colour, the logo, the firm
 // lines and where title and version stand. The firm and its logos are
 // fictitious, ours to supply.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header strip of PANEL: title, version and, by brand variant, a firm's
 // logo and contact lines. Start-up lays it out once; it is not changed after.
 #pragma once

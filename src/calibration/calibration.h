@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-object calibration on POPUP: start it in the sensor (and run mode
 // with it), accept two objects of known size at their live measured values,
 // fit the line through them, store its slope and intercept in the sensor's

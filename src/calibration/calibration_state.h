@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The globals of the two-object calibration, at their start values. Pure.
 #pragma once
 

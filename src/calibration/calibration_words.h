@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slope and intersect words of a fitted line, refused when a value does
 // not fit its word instead of being sent wrapped. Pure.
 #pragma once

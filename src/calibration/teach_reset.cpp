@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/teach_reset.h"
 
 #include "app/parameter_transfer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teach and analog-reset buttons of PANEL.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar graph GRAPHBar: a horizontal picture of the CCD line with the
 // tolerance band (green), the line outside the edges (red) and three cursors:
 // 1 the measured position, 2 and 3 the evaluation window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one measurement puts on the bar graph: the display position, whether
 // the value is in tolerance, the red bars and the green bands. Pure.
 #pragma once

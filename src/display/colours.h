@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours of the graphs and readouts (0xRRGGBB).
 #pragma once
 

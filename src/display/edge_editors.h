@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation window and tolerance editors of PANEL. They work in any
 // mode, also while a live mode runs.
 #pragma once

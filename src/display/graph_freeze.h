@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Freezing the graphs while a live mode goes on, so that a transient can be
 // looked at: the readouts, the strip chart's history and the measurement log
 // keep up; the bar graph, the strip chart and the video curve stay as they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What run mode and video mode share: the buttons they dim while they run,
 // and how they take a measurement reply.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values of the last measurement reply, and the video line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip chart STRIPRaw: the last 100 measurements as five traces.
 #pragma once
 

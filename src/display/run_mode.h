@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run mode: one measurement after the other, each drawn on the bar graph and
 // the strip chart, until stopped or the sensor leaves a request unanswered.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One strip-chart sample from a measurement, and the zoom range around the
 // target. Pure.
 #pragma once

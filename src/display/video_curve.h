@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video graph GRAPHVideo: the CCD video line (red) and the threshold
 // line (dark green).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Video mode: measurement and CCD video line, cycle after cycle, until stopped.
 #pragma once
 

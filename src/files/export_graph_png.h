@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A graph saved as a PNG picture, drawn by QCustomPlot itself.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/export_measurement_log.h"
 
 #include "files/measurement_csv.h"

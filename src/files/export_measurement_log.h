@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement log: while it records, every measurement reply of run
 // mode and video mode becomes one CSV line in a file (the columns of
 // `tarnovctl measure`, time in s since the log started). Each line is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip chart's history (the last 100 measurements, five traces) saved
 // as a CSV file.
 #pragma once

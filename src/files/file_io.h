@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files in and out for the GUI and the command line alike: only regular
 // files are read or replaced, reads are bounded and never block, and a save
 // either puts the whole new file in place or leaves the old one as it was.

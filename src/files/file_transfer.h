@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter file as the third storage target of GET and SEND: the two
 // file dialogs, saving the panels' parameter set and loading a file into it.
 #pragma once

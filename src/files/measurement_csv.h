@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurements as CSV text for spreadsheets: the measurement log of the GUI,
 // `tarnovctl measure` and the strip chart's history. Comma-separated, a
 // header line first, '.' as the decimal point whatever the locale, LF line

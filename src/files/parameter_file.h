@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter file: the sixteen words of the parameter packet as decimal
 // text, one a line, right-aligned in 5-character fields, CR LF line ends
 // (always 112 bytes). Pure: no Qt, no I/O, so the GUI and the command-line

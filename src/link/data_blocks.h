@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the video line in blocks of bare big-endian words (no frame).
 // The receive callback must be off, so the answer stays in the input queue.
 #pragma once

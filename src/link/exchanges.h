@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request/reply exchanges that move the parameter set and check the line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the firmware text (command 7) at the end of the port set-up.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/firmware_text.h"
 
 #include "link/frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware text as the sensor sends it: 72 bytes, no frame. Pure.
 #pragma once
 

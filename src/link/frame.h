@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 36-byte frame of the serial line: sync word, command code and sixteen
 // words, all big-endian. Pure: no Qt, no I/O.
 #pragma once

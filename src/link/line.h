@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One exchange at a time on the line. The sensor answers one request after
 // the other and has no room for a request that comes while it still owes a
 // reply, so every exchange takes the line first: it sleeps in the event loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the serial link that every exchange shares: the parameter
 // packet, the reply flag, the buffers, the reply due on the line and the
 // status text. One per program; exchanges that run nested inside another's

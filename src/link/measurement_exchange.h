@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One measurement exchange on its own, for callers outside the live modes
 // (the command-line tool): a request with command 8 and the reply awaited.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and configuring the sensor's port: 19200 baud 8N1, no handshake,
 // the receive callback installed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/sensor_commands.h"
 
 #include "link/frame.h"

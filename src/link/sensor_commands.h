@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-shot sensor commands of calibration and teach: calibration (12)
 // with its three sub-functions, teach (6) and the reset of the analog
 // output's maximum and minimum (11). Each sends pp as it stands (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts that come from the sensor (firmware text) and our own texts in the
 // sensor's code page: Windows-1252 in, UTF-8 out, safe to show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Export menu on real panels against the simulated sensor: the strip
 // chart as CSV, the graphs as PNG, the measurement log of the live modes;
 // and a parameter file of tarnovctl get beside the one the GUI saves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line that streams noise at full speed during video mode: the port is
 // busy, not lost. The program keeps it open, keeps processing events, takes
 // no more memory than a quiet line and ends video mode on its own time-out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves of the GUI onto a full disk or into a read-only directory: each must
 // say why on the status line and leave the old file byte for byte.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program under each fault of the line, in each phase where it can
 // happen: it says what happened, does not hang or spin, and goes on.
 #include <gtest/gtest.h>

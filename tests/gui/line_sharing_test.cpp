@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Actions pressed while a live mode runs, on a paced half-duplex line (a
 // request that meets a reply still due is dropped, as the sensor drops it):
 // each action waits for the reply due, runs its own exchange, and the live

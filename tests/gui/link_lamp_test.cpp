@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link lamp beside the port ring follows the exchanges: green while the
 // sensor answers, yellow once it is idle, red after a time-out or a port
 // error; its tooltip tells the last error and the time-outs since the port

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What is not a regular file, picked in the GUI's dialogs: a FIFO (which
 // would block the program for good), a device, a directory, a huge file.
 // Loads refuse them without blocking, saves without replacing them; and a

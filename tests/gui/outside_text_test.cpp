@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts from outside the program (the sensor's firmware text, a parameter
 // file's words, file names) on every widget that shows them: literally, and
 // never taken for markup that would load what it names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole program on real panels (offscreen), started against given ports.
 #pragma once
 

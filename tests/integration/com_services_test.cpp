@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial services through QSerialPort on a real pseudo-terminal: the test
 // holds the master side, where a sensor would be.
 #include "platform/io/com_services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Event processing and the waits of the platform layer: they sleep until
 // serial data, another event or their deadline, and they nest.
 #include "platform/io/com_services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's faults as a program sees them: bytes read through
 // QSerialPort on the simulator's real pty.
 #include "sim/pty_server.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Places for file tests: a tiny file system that is full or read-only, and
 // the files no save or load should take for a regular file (a FIFO, a
 // device, a directory, a huge sparse file).

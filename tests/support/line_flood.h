@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line that streams noise: random bytes at full speed into the far end of
 // a pty from a thread of its own, for a given time. What the program writes
 // meanwhile is read and dropped, so that its requests never back up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The far end of a pseudo-terminal that a test writes and reads by hand,
 // where a sensor would be.
 #pragma once

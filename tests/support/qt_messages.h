@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records the lines Qt's own message handler would print (qDebug, qWarning
 // and the like) while it lives, e.g. "QIODevice::read (QSerialPort): device
 // not open".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's resident memory, for tests that check it stays flat while
 // something from outside is handled.
 #pragma once

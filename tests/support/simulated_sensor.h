@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers: a simulated sensor on a pty, a pty that never answers, and
 // a port directory made of given devices.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One main for every test program: a QApplication on the offscreen platform,
 // so that serial ports, timers and widgets all work without a display.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/hardware/hardware_reply.h"
 
 #include "link/frame.h"

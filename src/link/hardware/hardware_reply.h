@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking a hardware reply frame into the sensor description. Pure.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the sensor says about itself in its hardware reply, and what the
 // program derives from it. Pure.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/hardware/sensor_type_table.h"
 
 namespace tarnov {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program adapts to a sensor type: the two lines of the hardware
 // text, the labels of the operating-mode switch, the usable pixel range and a
 // few control changes. Pure: the panel code applies a profile to the widgets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Array routines of the analysis library the live display relies on. Pure.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least-squares straight-line fit of the analysis routines. Pure.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A graph with three cursors, filled rectangles, XY curves and manual axes,
 // on QCustomPlot. Redraws are queued: every change updates the data at once
 // and the plot is drawn when the widget is next painted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A crosshair that follows the mouse over a CursorGraph: a vertical line at
 // the mouse, a marker on the first curve's nearest point and a readout of x
 // and the value there. Where measuring is on, two clicks mark the points A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the graph widgets share: their look and how they take a manual axis range.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QCustomPlot both graph widgets build on. A change only marks the
 // widget for repainting; the plot is drawn straight onto the widget when it
 // is painted, with no paint buffer in between. A live mode that changes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/graph/strip_chart.h"
 
 #include "platform/graph/plot_style.h"

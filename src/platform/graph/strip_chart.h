@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A strip chart of up to five traces on QCustomPlot: values are appended
 // interleaved across the traces and the chart shows the last
 // pointsPerScreen points of each. Redraws are queued.

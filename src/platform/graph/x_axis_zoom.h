@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse-wheel zoom and drag of a CursorGraph's x axis. The view stays inside
 // the range the program scaled the axis to, and a new scaling by the program
 // shows that range whole again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One port number's QSerialPort and what the serial services keep for it:
 // the receive callback, the time limit and the reasons of failures.
 // Private to src/platform/io.

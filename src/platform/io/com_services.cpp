@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/io/com_services.h"
 
 #include "platform/io/com_port.h"

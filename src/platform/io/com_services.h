@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serial port services addressed by port number (1 is the first port), with
 // the error codes the rest of the program reports. Built on QSerialPort; every
 // call runs on the GUI (or main) thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deadlines in Timer() seconds turned into the millisecond waits of Qt.
 // Private to src/platform/io.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Event processing for the waits and live loops. A loop that would poll
 // "process events, look at the flags" calls WaitForSystemEvents instead: the
 // process sleeps until serial data, a user action, a timer or the deadline.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line settings of OpenComConfig in QSerialPort's terms.
 // Private to src/platform/io.
 #pragma once

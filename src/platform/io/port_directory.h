@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which device each port number stands for. The program fills it at start-up:
 // a device given on the command line or the built-in simulated sensor first,
 // then the serial ports of the system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A two-state switch shown as two segments with the state texts, e.g.
 // [HI-GAIN | LO-GAIN]. Its value is 1 (on) or 0 (off); a value set by the
 // program that is neither is kept as it is (no segment lit) until the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file selection dialog: Qt's own file dialog (not the desktop's, so that
 // it looks the same everywhere and tests can drive it). It always offers
 // Cancel and a button for a new directory, and opens in the directory given,

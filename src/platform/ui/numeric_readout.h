@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A numeric field that only shows a value (readouts of the live measurement).
 #pragma once
 

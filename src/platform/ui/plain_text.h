@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing a text from outside the program (the sensor's texts, a parameter
 // file's words, file and device names, the system's error strings) exactly
 // as it is: Qt takes a text that looks like markup for rich text in labels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repaints of a window at most once per display frame. A live mode changes
 // readouts and graphs for every reply, thousands of times a second on a fast
 // line; the window then repaints all that changed in one pass a frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ring: a drop-down list whose items carry int values. Values set by the
 // program never emit signals; a value that is not among the items is added
 // as an item of its own, so that reading the ring back gives what was set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small round lamp with a word beside it, e.g. "(●) Answering": a state
 // seen at a glance that does not rest on the colour alone. Whoever sets it
 // says what the colours and words mean; the tooltip is the widget's own.

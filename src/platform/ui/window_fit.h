@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping a window usable on a small screen: it opens no larger than the
 // screen, and a scrolling column is always as wide as what it holds, so
 // only its height scrolls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ui/word_field.h"
 
 #include <QSignalBlocker>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A numeric field that holds an unsigned 16-bit word. Values set by the
 // program never emit valueChanged: only the user's edits do, and only once an
 // entry is complete (Enter, leaving the field, or a step of the arrows).
