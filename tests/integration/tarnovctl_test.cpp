@@ -448,6 +448,13 @@ TEST_F(TarnovctlTest, WrongUsageEndsWithStatusTwoAndTheUsage)
              Case{{"measure", "--port", "/dev/null", "--count", "5x"}, "--count must be a whole number from 0 on"},
              Case{{"measure", "--port", "/dev/null", "--port", "/dev/null"}, "--port given twice"},
              Case{{"ports", "--port", "/dev/null"}, "unknown option --port"},
+             Case{{"--bogus"}, "unknown option --bogus"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "0"}, "--duration must be a number of seconds above 0"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "-2"}, "--duration must be a number of seconds"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "2s"}, "--duration must be a number of seconds"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "inf"}, "--duration must be a number of seconds"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "1e3"}, "--duration must be a number of seconds"},
+             Case{{"measure", "--port", "/dev/null", "--duration"}, "--duration needs S"},
          }) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const Outcome run = Tarnovctl(c.args);
@@ -754,30 +761,6 @@ TEST_F(TarnovctlTest, ManPagesCarryTheOneVersion)
         const std::string text = FileText(man.filePath(QString::fromLatin1(page)));
         ASSERT_EQ(text.rfind(".TH ", 0), 0u) << "a man page: " << man.filePath(page).toStdString();
         EXPECT_NE(Lines(text).at(0).find("\"tarnov-derar " TARNOV_VERSION "\""), std::string::npos) << Lines(text)[0];
-    }
-}
-
-TEST_F(TarnovctlTest, ProgramOptionsAndTheLimitsOfMeasureAreChecked)
-{
-    struct Case {
-        QStringList args;
-        const char* says;
-    };
-    for (const Case& c : {
-             Case{{"--bogus"}, "unknown option --bogus"},
-             Case{{"measure", "--port", "/dev/null", "--duration", "0"}, "--duration must be a number of seconds above 0"},
-             Case{{"measure", "--port", "/dev/null", "--duration", "-2"}, "--duration must be a number of seconds"},
-             Case{{"measure", "--port", "/dev/null", "--duration", "2s"}, "--duration must be a number of seconds"},
-             Case{{"measure", "--port", "/dev/null", "--duration", "inf"}, "--duration must be a number of seconds"},
-             Case{{"measure", "--port", "/dev/null", "--duration", "1e3"}, "--duration must be a number of seconds"},
-             Case{{"measure", "--port", "/dev/null", "--duration"}, "--duration needs S"},
-         }) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        const Outcome run = Tarnovctl(c.args);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("Usage: tarnovctl"), std::string::npos) << run.err;
-        EXPECT_TRUE(run.out.empty());
     }
 }
 
