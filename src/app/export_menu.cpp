@@ -144,13 +144,14 @@ void AddRecording(Program& p, const Place& place, QMenu* menu)
     QLabel* count = AddLogCount(p);
 
     auto& log = p.measurementLog;
-    log.onChange = [&p, &log, record, stop, count, wasRecording = false]() mutable {
+    log.onChange = [&p, &log, record, stop, count] {
         // A log that stopped by itself (a full disk) says so on the status line
-        // too: the count beside it is easily missed.
-        if (wasRecording && !log.recording() && !log.error().isEmpty())
+        // too: the count beside it is easily missed. It is told once, as the
+        // error stays only until a new log starts, and a log that is not
+        // recording changes no more.
+        if (!log.recording() && !log.error().isEmpty())
             Report(p, QStringLiteral("Recording to ") + Quoted(log.path()) + QStringLiteral(" stopped after ") +
                           Lines(log.lines()) + QStringLiteral(": ") + log.error());
-        wasRecording = log.recording();
         record->setEnabled(!log.recording());
         stop->setEnabled(log.recording());
         platform::SetPlainText(count, LogText(log));  // the file's error string

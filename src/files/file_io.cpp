@@ -271,7 +271,15 @@ QString SaveRefusal(const QString& path)
     return {};
 }
 
-bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString& error)
+namespace {
+
+// Puts a new file holding bytes in path's place: written beside it, then
+// renamed over it. A whole file is forced to disk and closed before the
+// rename, so that a full disk found late still finds the old file in place;
+// a log's file stays open for more, its descriptor in fd.
+enum class Kept { Closed, Open };
+
+bool ReplaceWith(const QString& path, const QByteArray& bytes, Kept kept, int& fd, QString& error)
 {
     error = SaveRefusal(path);
     if (!error.isEmpty())
@@ -280,7 +288,7 @@ bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString& error)
     TemporaryBeside file(target);
     int reason = 0;
     if (!file.Create(reason) || !WriteAll(file.fd(), bytes.constData(), bytes.size(), reason) ||
-        !Sync(file.fd(), reason) || !file.Close(reason)) {
+        (kept == Kept::Closed && (!Sync(file.fd(), reason) || !file.Close(reason)))) {
         error = SystemReason(reason);
         return false;
     }
@@ -288,7 +296,16 @@ bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString& error)
         error = InstallReason(target, reason);
         return false;
     }
+    fd = file.Release();
     return true;
+}
+
+}  // namespace
+
+bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString& error)
+{
+    int closed = -1;
+    return ReplaceWith(path, bytes, Kept::Closed, closed, error);
 }
 
 LogFile::~LogFile()
@@ -299,21 +316,8 @@ LogFile::~LogFile()
 bool LogFile::Start(const QString& path, const QByteArray& first, QString& error)
 {
     Close();
-    error = SaveRefusal(path);
-    if (!error.isEmpty())
+    if (!ReplaceWith(path, first, Kept::Open, fd_, error))
         return false;
-    const QString target = SaveTarget(path);
-    TemporaryBeside file(target);
-    int reason = 0;
-    if (!file.Create(reason) || !WriteAll(file.fd(), first.constData(), first.size(), reason)) {
-        error = SystemReason(reason);
-        return false;
-    }
-    if (!file.Install(reason)) {
-        error = InstallReason(target, reason);
-        return false;
-    }
-    fd_ = file.Release();
     size_ = first.size();
     return true;
 }
