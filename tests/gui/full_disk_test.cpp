@@ -85,27 +85,18 @@ TEST_F(FullDisk, EverySaveThatFailsSaysWhyAndLeavesTheOldFile)
          "Cannot record measurements to "},
     };
     const QByteArray old = "the old file, which must stay as it is\n";
-    std::string skipped;
-    for (const DiskTrouble trouble : {DiskTrouble::Full, DiskTrouble::ReadOnly}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + " on a " + Name(trouble));
-            SmallFileSystem place;
-            if (const std::string why = place.Unavailable(trouble); !why.empty()) {
-                skipped = why;
-                continue;
-            }
-            const QString file = place.path(QString::fromLatin1(c.file));
-            place.Put(QString::fromLatin1(c.file), old);
-            place.Trouble(trouble);
+    const std::string skipped = InEachTroubledPlace(cases, [&](const Case& c, DiskTrouble trouble, SmallFileSystem& place) {
+        const QString file = place.path(QString::fromLatin1(c.file));
+        place.Put(QString::fromLatin1(c.file), old);
+        place.Trouble(trouble);
 
-            ChooseInNextDialog(file);
-            c.save();
-            EXPECT_EQ(Status(), c.says + "\"" + file + "\": " + QString::fromStdString(Reason(trouble)));
-            EXPECT_EQ(FileBytes(file), old);
-            EXPECT_EQ(place.Names(), QStringList{QString::fromLatin1(c.file)}) << "no temporary file stays";
-            EXPECT_FALSE(p().measurementLog.recording());
-        }
-    }
+        ChooseInNextDialog(file);
+        c.save();
+        EXPECT_EQ(Status(), c.says + "\"" + file + "\": " + QString::fromStdString(Reason(trouble)));
+        EXPECT_EQ(FileBytes(file), old);
+        EXPECT_EQ(place.Names(), QStringList{QString::fromLatin1(c.file)}) << "no temporary file stays";
+        EXPECT_FALSE(p().measurementLog.recording());
+    });
     if (!skipped.empty())
         GTEST_SKIP() << "the full disk cases did not run: " << skipped;
 }

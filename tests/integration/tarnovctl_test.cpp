@@ -506,27 +506,17 @@ TEST_F(TarnovctlTest, SavesThatFailLeaveTheOldFileWholeAndSayWhyWithStatusThree)
         {"measure --csv", {"measure", "--count", "3", "--csv"}, "Cannot write the measurements to \""},
     };
     const QByteArray old = "old bytes that must stay\n";
-    std::string skipped;
-    for (const DiskTrouble trouble : {DiskTrouble::Full, DiskTrouble::ReadOnly}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + " on a " + Name(trouble));
-            SmallFileSystem place;
-            if (const std::string why = place.Unavailable(trouble); !why.empty()) {
-                skipped = why;
-                continue;
-            }
-            place.Put("old.file", old);
-            place.Trouble(trouble);
-            SimulatedSensor sensor;
-            const QString file = place.path("old.file");
-            const Outcome run = Tarnovctl(c.args + QStringList{file, "--port", Device(sensor)});
-            EXPECT_EQ(run.status, 3) << run.err;
-            EXPECT_NE(run.err.find(c.says + file.toStdString() + "\": " + Reason(trouble)), std::string::npos)
-                << run.err;
-            EXPECT_EQ(FileText(file), old.toStdString());
-            EXPECT_EQ(place.Names(), QStringList{"old.file"}) << "no temporary file stays";
-        }
-    }
+    const std::string skipped = InEachTroubledPlace(cases, [&](const Case& c, DiskTrouble trouble, SmallFileSystem& place) {
+        place.Put("old.file", old);
+        place.Trouble(trouble);
+        SimulatedSensor sensor;
+        const QString file = place.path("old.file");
+        const Outcome run = Tarnovctl(c.args + QStringList{file, "--port", Device(sensor)});
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_NE(run.err.find(c.says + file.toStdString() + "\": " + Reason(trouble)), std::string::npos) << run.err;
+        EXPECT_EQ(FileText(file), old.toStdString());
+        EXPECT_EQ(place.Names(), QStringList{"old.file"}) << "no temporary file stays";
+    });
     if (!skipped.empty())
         GTEST_SKIP() << "the full disk cases did not run: " << skipped;
 }

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -130,6 +131,27 @@ private:
     bool mounted_ = false;
     int mountError_ = 0;
 };
+
+// Runs check(c, trouble, place) for every case c in a new place of each
+// trouble, traced by the case's `what` and the trouble. Returns why the
+// cases that could not run did not ("" when all ran), for a GTEST_SKIP.
+template <class Case, class Check>
+std::string InEachTroubledPlace(const std::vector<Case>& cases, Check check)
+{
+    std::string skipped;
+    for (const DiskTrouble trouble : {DiskTrouble::Full, DiskTrouble::ReadOnly}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " on a " + Name(trouble));
+            SmallFileSystem place;
+            if (const std::string why = place.Unavailable(trouble); !why.empty()) {
+                skipped = why;
+                continue;
+            }
+            check(c, trouble, place);
+        }
+    }
+    return skipped;
+}
 
 inline bool IsCharacterDevice(const char* path)
 {
