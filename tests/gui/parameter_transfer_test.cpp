@@ -49,7 +49,8 @@ TEST_F(ParameterTransfer, SendToEepromCarriesThePanelsValuesAndLeavesRamAlone)
     EXPECT_EQ(ReadWord(sent, 4), 700);
     EXPECT_EQ(ReadWord(sent, 4 + 2 * 8), 1234);
     EXPECT_EQ(ReadWord(sent, 4 + 2 * 12), 1023) << "the shown slope reads back without loss";
-    EXPECT_EQ(sensor.eeprom()[0], 700);
+    // The sensor logs a request before it stores it; SEND has no reply to wait for.
+    EXPECT_TRUE(ProcessEventsUntil([&] { return sensor.eeprom()[0] == 700; })) << sensor.eeprom()[0];
     EXPECT_EQ(sensor.ram(), ramBefore);
     EXPECT_EQ(m.TEXTStatus->text(), "Line Ok!");
 }
