@@ -76,7 +76,9 @@ void SetPanelValues(Program& p)
     m.SWITCHOpMode->setValue(v.opMode);
     m.NUMDeltaTol->setWord(v.deltaTol);
     SetRingValue(m.RINGTrigMode, v.trigMode);
-    p.pop().NUMCalSlope->setFloatValue(ShownSlope(v.slope, SlopeMultiplier(p.sensor.ccdtype)));
+    const int multiplier = SlopeMultiplier(p.sensor.ccdtype);
+    p.pop().NUMCalSlope->setMaximum(LargestShownSlope(multiplier));  // a larger slope would wrap its word
+    p.pop().NUMCalSlope->setFloatValue(ShownSlope(v.slope, multiplier));
     p.pop().NUMCalOffset->setFloatValue(ShownOffset(v.intersect));
 
     p.video.thdArray.fill(v.vThd);
