@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/builtin_simulator.h"
+#include "app/parameter_ranges.h"
 #include "link/frame.h"
 #include "link/sensor_commands.h"
 #include "platform/io/timing.h"
@@ -575,6 +576,61 @@ TEST_F(Calibration, StoreRefusesAFitTheSensorNowOnThePortCannotHold)
     EXPECT_TRUE(sensor.commands().empty());
     EXPECT_EQ(p().params.slope, slopeBefore);
 }
+
+struct FieldCase {
+    const char* name;
+    std::uint16_t ccdtype;
+    const char* slope;   // typed into NUMCalSlope
+    const char* offset;  // typed into NUMCalOffset
+    std::uint16_t slopeWord;
+    std::uint16_t intersectWord;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class CalibrationFields : public Calibration, public ::testing::WithParamInterface<FieldCase> {};
+
+// The slope and offset fields end where their words stop reading back as
+// typed. A digit that would go beyond is refused as it is typed, so what
+// the field shows is sent, never a wrapped word.
+TEST_P(CalibrationFields, SendNoWordThatReadsBackOtherwise)
+{
+    const auto& c = GetParam();
+    SimulatedSensor sensor(SensorType(c.ccdtype));
+    Start({sensor.device()});
+    auto& u = p().pop();
+    Click(p().main().TOGGBTN_ParaII);
+    Enter(u.NUMCalSlope, c.slope);
+    Enter(u.NUMCalOffset, c.offset);
+    const int multiplier = c.ccdtype == 104 ? 512 : 1024;
+    EXPECT_LE(u.NUMCalSlope->value(), 65534.0 / multiplier);
+    EXPECT_EQ(SlopeWord(u.NUMCalSlope->floatValue(), multiplier), c.slopeWord) << "sent as shown";
+    sensor.server().ClearRequests();
+    Click(p().main().BTNSend);
+
+    ASSERT_TRUE(ProcessEventsUntil([&] { return sensor.requests().size() == 1; }));
+    // The sensor logs a request before it stores it.
+    const auto stored = [&] { return sensor.ram()[12] == c.slopeWord && sensor.ram()[13] == c.intersectWord; };
+    EXPECT_TRUE(ProcessEventsUntil(stored)) << sensor.ram()[12] << " " << sensor.ram()[13];
+    Click(p().main().BTNGet);
+    EXPECT_EQ(p().params.slope, c.slopeWord) << "read back as sent";
+    EXPECT_EQ(p().params.intersect, c.intersectWord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CalibrationFields,
+                         ::testing::Values(FieldCase{"in_range", 1, "2.5", "-12", 2560, 29988},
+                                           FieldCase{"slope_highest", 1, "63.998046875", "0", 65534, 30000},
+                                           FieldCase{"slope_64_refused_at_its_last_digit", 1, "64", "0", 6144, 30000},
+                                           FieldCase{"slope_100_refused_at_its_last_digit", 1, "100", "0", 10240,
+                                                     30000},
+                                           FieldCase{"slope_100_fits_type_104", 104, "100", "0", 51200, 30000},
+                                           FieldCase{"slope_highest_type_104", 104, "127.99609375", "0", 65534,
+                                                     30000},
+                                           FieldCase{"offset_highest", 1, "1", "30000", 1024, 60000},
+                                           FieldCase{"offset_35000_refused_at_its_last_digit", 1, "1", "35000", 1024,
+                                                     33500},
+                                           FieldCase{"offset_lowest", 1, "1", "-30000", 1024, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnov::testing
