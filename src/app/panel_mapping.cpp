@@ -4,6 +4,7 @@
 #include "app/parameter_ranges.h"
 #include "app/program.h"
 #include "display/bar_graph.h"
+#include "display/graph_descriptions.h"
 #include "display/video_curve.h"
 #include "platform/ui/ring.h"
 
@@ -84,6 +85,7 @@ void SetPanelValues(Program& p)
     p.video.thdArray.fill(v.vThd);
     DrawParameterMarks(*m.GRAPHBar, v, p.sensor.ccdvirtpixel);
     PlotVIDEOCurve(p, p.video.adcbuf, p.sensor.xArray8);
+    DescribeGraphs(p);
 }
 
 void ApplyHardwareModeRule(Program& p)

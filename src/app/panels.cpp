@@ -8,6 +8,7 @@
 
 #include "app/parameter_set.h"
 #include "app/ring_items.h"
+#include "platform/graph/graph_accessibility.h"
 #include "platform/ui/window_fit.h"
 
 namespace tarnov {
@@ -49,6 +50,7 @@ void PressButtonsOnEnter(QWidget& panel)
 
 MainPanel::MainPanel()
 {
+    platform::AnnounceGraphsAsCharts();
     ui.setupUi(this);
     targetGroup = MakeTargetGroup(this, ui);
     PressButtonsOnEnter(*this);

@@ -386,5 +386,33 @@ INSTANTIATE_TEST_SUITE_P(Table, InputPaths, ::testing::ValuesIn(EveryWayOfEveryA
                                     Name(std::get<1>(info.param));
                          });
 
+class EscapeKey : public ProgramTest, public ::testing::WithParamInterface<bool> {};
+
+// Escape stops run mode from either panel, whatever has the focus there.
+TEST_P(EscapeKey, StopsRunModeFromEitherPanel)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    QWidget* window = GetParam() ? static_cast<QWidget*>(p().popup.get()) : p().panel.get();
+    Program* program = &p();
+    WhenReady([program] { return program->stop_flag == 0 && program->measurement.Mvalue != 0; },
+              [window] {
+                  ASSERT_TRUE(ActivateWindowOf(window));
+                  QWidget* focus = window->focusWidget();
+                  QTest::keyClick(focus ? focus : window, Qt::Key_Escape);
+              });
+    bool stuck = false;
+    QTimer::singleShot(10000, p().panel.get(), [program, &stuck] {
+        stuck = program->stop_flag == 0;
+        program->stop_flag = 1;
+    });
+    Click(p().main().BTNRun);  // returns once run mode has ended
+    EXPECT_FALSE(stuck) << "Escape did not stop run mode";
+    EXPECT_TRUE(p().main().BTNRun->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, EscapeKey, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "popup" : "panel"); });
+
 }  // namespace
 }  // namespace tarnov::testing

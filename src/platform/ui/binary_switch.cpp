@@ -13,7 +13,6 @@ QToolButton* Segment(QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setCheckable(true);
-    button->setAutoExclusive(true);  // announced as a choice of two, like radio buttons
     button->setAutoRaise(false);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
