@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the quality statistics window costs run mode: the program's CPU a
+// measurement with the window open and without, on the instant line, as a
+// share of the run-mode cycle; and the paced run-mode rate with it open.
+#pragma once
+
+#include <vector>
+
+#include "bench/report.h"
+
+namespace tarnov::bench {
+
+// Rows for the instant line: the cost a measurement, the statistics' own
+// work a measurement, and the window's repaints.
+std::vector<Row> InstantRunWithStatistics(double seconds, double warmUp);
+
+// The run-mode rate on the paced line with the window open, against the line's limit.
+std::vector<Row> PacedRunWithStatistics(double seconds, double warmUp, double lineLimit, double share);
+
+}  // namespace tarnov::bench
