@@ -86,24 +86,50 @@ std::vector<Row> InstantRunWithStatistics(double seconds, double warmUp)
     };
 }
 
-std::vector<Row> PacedRunWithStatistics(double seconds, double warmUp, double lineLimit, double share)
+struct PacedRun {
+    double rate = 0.0;         // replies a second
+    double cpuPerReply = 0.0;  // s
+    long counted = 0;          // by the window
+    std::size_t replies = 0;
+};
+
+PacedRun RunPaced(double seconds, double warmUp, bool withWindow)
 {
     SensorProcess sensor;
     Session session(sensor.device());
     Program& p = session.program();
-    ShowStatisticsWindow(p);
+    if (withWindow)
+        ShowStatisticsWindow(p);
     CycleClock replies(1000);
+    Spent spent;
     {
         ReplyTap tap(p.link, [&] { replies.Mark(); });
-        session.Run(seconds);
+        spent = session.Run(seconds);
     }
-    const double rate = replies.Rate(1, warmUp);
-    const long counted = FindStatisticsWindow(p)->statistics().count();
+    PacedRun run;
+    run.rate = replies.Rate(1, warmUp);
+    run.replies = replies.count();
+    run.cpuPerReply = spent.cpu / static_cast<double>(replies.count());
+    run.counted = withWindow ? FindStatisticsWindow(p)->statistics().count() : 0;
+    return run;
+}
+
+std::vector<Row> PacedRunWithStatistics(double seconds, double warmUp, double lineLimit, double share)
+{
+    const PacedRun without = RunPaced(seconds, warmUp, false);
+    const PacedRun with = RunPaced(seconds, warmUp, true);
+    const double extra = with.cpuPerReply - without.cpuPerReply;
     return {{"run mode, paced line, quality statistics open: measurements",
-             Fixed(rate, 2) + " /s = " + Fixed(100.0 * rate / lineLimit, 1) + " % of " + Fixed(lineLimit, 2) +
-                 " /s; the window counted " + std::to_string(counted) + " of " + std::to_string(replies.count()) +
+             Fixed(with.rate, 2) + " /s = " + Fixed(100.0 * with.rate / lineLimit, 1) + " % of " +
+                 Fixed(lineLimit, 2) + " /s (closed: " + Fixed(100.0 * without.rate / lineLimit, 1) +
+                 " %); the window counted " + std::to_string(with.counted) + " of " + std::to_string(with.replies) +
                  " replies",
-             ">= " + Fixed(100.0 * share, 0) + " %", rate / lineLimit >= share}};
+             ">= " + Fixed(100.0 * share, 0) + " %", with.rate / lineLimit >= share},
+            {"quality statistics, paced line: program's CPU a measurement open / closed, the difference as a share "
+             "of the 37.5 ms cycle",
+             Fixed(with.cpuPerReply * 1e6, 0) + " µs / " + Fixed(without.cpuPerReply * 1e6, 0) + " µs: " +
+                 Fixed(extra * 1e6, 0) + " µs = " + Fixed(100.0 * extra / kPacedCycleSeconds, 2) + " %",
+             "< 5 %", extra / kPacedCycleSeconds < 0.05}};
 }
 
 }  // namespace tarnov::bench

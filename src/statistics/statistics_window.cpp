@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -23,14 +24,15 @@ constexpr double kDefaultRefreshRate = 60.0;  // Hz, where the screen does not s
 // The objectName of each line's fields, in the order of StatisticsLines.
 constexpr const char* kLineNames[] = {"Count", "Mean", "S", "Min", "Max", "OutOfBand", "Cp", "Cpk"};
 
-QLabel* ValueText(QWidget* parent, const QString& objectName, const QString& accessibleName)
+// A read-only field, as the panels' readouts: a new value repaints only the
+// field, where a label would lay the whole window out again for each.
+QLineEdit* ValueText(QWidget* parent, const QString& objectName, const QString& accessibleName)
 {
-    auto* text = new QLabel(QString::fromUtf8(kNoValue), parent);
+    auto* text = new QLineEdit(QString::fromUtf8(kNoValue), parent);
     text->setObjectName(objectName);
     text->setAccessibleName(accessibleName);
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text->setTextFormat(Qt::PlainText);
+    text->setReadOnly(true);
     return text;
 }
 

@@ -15,6 +15,7 @@
 
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace tarnov {
@@ -46,8 +47,8 @@ private:
     QualityStatistics statistics_;
     QTimer frame_;  // the texts follow the replies at most once a display frame
     QLabel* band_;
-    std::vector<QLabel*> mvalueTexts_;
-    std::vector<QLabel*> umValueTexts_;
+    std::vector<QLineEdit*> mvalueTexts_;
+    std::vector<QLineEdit*> umValueTexts_;
     HistogramPlot* histogram_;
     QLabel* message_;
     QPushButton* reset_;

@@ -79,9 +79,13 @@ protected:
         return *window;
     }
 
+    // A value field's or a label's text.
     QString Text(const char* objectName)
     {
-        return FindStatisticsWindow(p())->findChild<QLabel*>(objectName)->text();
+        auto* widget = FindStatisticsWindow(p())->findChild<QWidget*>(objectName);
+        if (auto* field = qobject_cast<QLineEdit*>(widget))
+            return field->text();
+        return qobject_cast<QLabel*>(widget)->text();
     }
 
     // Waits until the window shows what it has counted: it shows within a display frame.
