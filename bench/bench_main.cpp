@@ -195,7 +195,8 @@ std::vector<Section> Sections()
         {"silent", SilentSensor},
         {"paced-run-statistics",
          [](Results& r) {
-             for (Row& row : PacedRunWithStatistics(kPacedSeconds, kWarmUpSeconds, LineLimit(kRunCycleBytes), kLineShare))
+             for (Row& row : PacedRunWithStatistics(kPacedSeconds, kWarmUpSeconds, LineLimit(kRunCycleBytes), kLineShare,
+                                                    kRunningCpu))
                  r.rates.push_back(std::move(row));
          }},
         {"instant-run-statistics",

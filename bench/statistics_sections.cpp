@@ -89,6 +89,7 @@ std::vector<Row> InstantRunWithStatistics(double seconds, double warmUp)
 struct PacedRun {
     double rate = 0.0;         // replies a second
     double cpuPerReply = 0.0;  // s
+    double cpuPerWall = 0.0;   // share of a core
     long counted = 0;          // by the window
     std::size_t replies = 0;
 };
@@ -110,11 +111,13 @@ PacedRun RunPaced(double seconds, double warmUp, bool withWindow)
     run.rate = replies.Rate(1, warmUp);
     run.replies = replies.count();
     run.cpuPerReply = spent.cpu / static_cast<double>(replies.count());
+    run.cpuPerWall = spent.cpuPerWall();
     run.counted = withWindow ? FindStatisticsWindow(p)->statistics().count() : 0;
     return run;
 }
 
-std::vector<Row> PacedRunWithStatistics(double seconds, double warmUp, double lineLimit, double share)
+std::vector<Row> PacedRunWithStatistics(double seconds, double warmUp, double lineLimit, double share,
+                                        double runningCpu)
 {
     const PacedRun without = RunPaced(seconds, warmUp, false);
     const PacedRun with = RunPaced(seconds, warmUp, true);
@@ -129,7 +132,11 @@ std::vector<Row> PacedRunWithStatistics(double seconds, double warmUp, double li
              "of the 37.5 ms cycle",
              Fixed(with.cpuPerReply * 1e6, 0) + " µs / " + Fixed(without.cpuPerReply * 1e6, 0) + " µs: " +
                  Fixed(extra * 1e6, 0) + " µs = " + Fixed(100.0 * extra / kPacedCycleSeconds, 2) + " %",
-             "< 5 %", extra / kPacedCycleSeconds < 0.05}};
+             "", std::nullopt},
+            {"CPU while running on the paced line, quality statistics open",
+             Fixed(100.0 * with.cpuPerWall, 2) + " % of a core (closed: " + Fixed(100.0 * without.cpuPerWall, 2) +
+                 " %)",
+             "< " + Fixed(100.0 * runningCpu, 0) + " %", with.cpuPerWall < runningCpu}};
 }
 
 }  // namespace tarnov::bench

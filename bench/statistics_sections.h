@@ -14,7 +14,9 @@ namespace tarnov::bench {
 // work a measurement, and the window's repaints.
 std::vector<Row> InstantRunWithStatistics(double seconds, double warmUp);
 
-// The run-mode rate on the paced line with the window open, against the line's limit.
-std::vector<Row> PacedRunWithStatistics(double seconds, double warmUp, double lineLimit, double share);
+// On the paced line, with the window open and closed: the run-mode rate
+// against the line's limit, the CPU a measurement and the CPU while running.
+std::vector<Row> PacedRunWithStatistics(double seconds, double warmUp, double lineLimit, double share,
+                                        double runningCpu);
 
 }  // namespace tarnov::bench

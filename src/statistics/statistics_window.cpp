@@ -21,8 +21,22 @@ namespace {
 
 constexpr double kDefaultRefreshRate = 60.0;  // Hz, where the screen does not say
 
-// The objectName of each line's fields, in the order of StatisticsLines.
-constexpr const char* kLineNames[] = {"Count", "Mean", "S", "Min", "Max", "OutOfBand", "Cp", "Cpk"};
+// Each line's fields: the end of their objectName and what their tooltip
+// says, in the order of StatisticsLines.
+struct LineField {
+    const char* name;
+    const char* tip;
+};
+constexpr LineField kLineFields[] = {
+    {"Count", "Measurement replies since the window opened, Reset, or the band changed"},
+    {"Mean", "The mean"},
+    {"S", "The sample standard deviation (n − 1); — below two values"},
+    {"Min", "The smallest value"},
+    {"Max", "The largest value"},
+    {"OutOfBand", "Values of Mvalue below tVal − tol or above tVal + tol, and their share"},
+    {"Cp", "(USL − LSL) / 6s: how often the spread fits into the band; — below two values or when s is 0"},
+    {"Cpk", "min(USL − mean, mean − LSL) / 3s: the same for the nearer limit; — below two values or when s is 0"},
+};
 
 // A read-only field, as the panels' readouts: a new value repaints only the
 // field, where a label would lay the whole window out again for each.
@@ -62,6 +76,7 @@ StatisticsWindow::StatisticsWindow(Program& p)
     band_->setToolTip(QStringLiteral("The band the sensor reports with each measurement: tVal ± tol, applied to Mvalue"));
     histogram_->setObjectName(QStringLiteral("GRAPHStatisticsHistogram"));
     histogram_->setAccessibleName(QStringLiteral("Histogram of Mvalue with the band's limits"));
+    histogram_->setToolTip(QStringLiteral("Mvalue since the last restart; red: the band's limits, dashed green: the target"));
     message_->setObjectName(QStringLiteral("TEXTStatisticsMessage"));
     message_->setTextFormat(Qt::PlainText);
     reset_->setObjectName(QStringLiteral("BTNStatisticsReset"));
@@ -106,12 +121,14 @@ void StatisticsWindow::AddValueGrid(QGridLayout* grid)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
         const QString label = Utf8(lines[i].label);
-        const QString name = QString::fromLatin1(kLineNames[i]);
+        const QString name = QStringLiteral("TEXTStatistics") + QString::fromLatin1(kLineFields[i].name);
+        const QString tip = QString::fromUtf8(kLineFields[i].tip);
         grid->addWidget(new QLabel(label, this), row, 0);
-        mvalueTexts_.push_back(ValueText(this, QStringLiteral("TEXTStatistics") + name, label + QStringLiteral(" of Mvalue")));
+        mvalueTexts_.push_back(ValueText(this, name, label + QStringLiteral(" of Mvalue")));
+        umValueTexts_.push_back(ValueText(this, name + QStringLiteral("Um"), label + QStringLiteral(" of umValue")));
+        for (QLineEdit* field : {mvalueTexts_.back(), umValueTexts_.back()})
+            field->setToolTip(tip);
         grid->addWidget(mvalueTexts_.back(), row, 1);
-        umValueTexts_.push_back(ValueText(this, QStringLiteral("TEXTStatistics") + name + QStringLiteral("Um"),
-                                          label + QStringLiteral(" of umValue")));
         grid->addWidget(umValueTexts_.back(), row, 2);
     }
     grid->setColumnStretch(1, 1);
