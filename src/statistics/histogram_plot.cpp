@@ -45,6 +45,11 @@ HistogramPlot::HistogramPlot(QWidget* parent)
     bars_->setWidthType(QCPBars::wtPlotCoords);
     xAxis->setLabel(QStringLiteral("Mvalue"));
     yAxis->setLabel(QStringLiteral("count"));
+    // Counts are whole: ticks at whole multiples only.
+    auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+    ticker->setTickStep(1.0);
+    ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+    yAxis->setTicker(ticker);
     setMinimumSize(320, 200);
 }
 

@@ -130,6 +130,7 @@ void StatisticsWindow::AddValueGrid(QGridLayout* grid)
             field->setToolTip(tip);
         grid->addWidget(mvalueTexts_.back(), row, 1);
         grid->addWidget(umValueTexts_.back(), row, 2);
+        umValueTexts_.back()->setVisible(!lines[i].umValue.empty());  // the band and the count are Mvalue's
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
