@@ -40,6 +40,8 @@ HistogramPlot::HistogramPlot(QWidget* parent)
       target_(VerticalLine(*this, kTargetColour, Qt::DashLine))
 {
     platform::ApplyPlotStyle(*this);
+    // Upright rectangles and lines only: antialiasing would only blur their edges, at a cost every frame.
+    setNotAntialiasedElements(QCP::aeAll);
     bars_->setPen(platform::PenOf(kBarColour));
     bars_->setBrush(QColor(kBarColour));
     bars_->setWidthType(QCPBars::wtPlotCoords);

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -38,18 +39,6 @@ constexpr LineField kLineFields[] = {
     {"Cpk", "min(USL − mean, mean − LSL) / 3s: the same for the nearer limit; — below two values or when s is 0"},
 };
 
-// A read-only field, as the panels' readouts: a new value repaints only the
-// field, where a label would lay the whole window out again for each.
-QLineEdit* ValueText(QWidget* parent, const QString& objectName, const QString& accessibleName)
-{
-    auto* text = new QLineEdit(QString::fromUtf8(kNoValue), parent);
-    text->setObjectName(objectName);
-    text->setAccessibleName(accessibleName);
-    text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    text->setReadOnly(true);
-    return text;
-}
-
 QString Utf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -63,6 +52,42 @@ int FrameMilliseconds(const QWidget& window)
 }
 
 }  // namespace
+
+// A read-only field: a new value repaints only the field, where a label would
+// lay the whole window out again for each. Most of its values change every
+// frame, so it draws a plain square frame of its own instead of the style's
+// rounded one, which cost more than the text; opaque, it spares the window
+// behind it a repaint too.
+class ValueField : public QLineEdit {
+public:
+    ValueField(QWidget* parent, const QString& objectName, const QString& accessibleName)
+        : QLineEdit(QString::fromUtf8(kNoValue), parent)
+    {
+        setObjectName(objectName);
+        setAccessibleName(accessibleName);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setReadOnly(true);
+        setFrame(false);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    // Most values stay as they were from one frame to the next.
+    void Show(const QString& text)
+    {
+        if (text != this->text())
+            setText(text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter(this).fillRect(rect(), palette().color(QPalette::Base));
+        QLineEdit::paintEvent(event);
+        QPainter frame(this);
+        frame.setPen(palette().color(QPalette::Mid));
+        frame.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
 
 StatisticsWindow::StatisticsWindow(Program& p)
     : QWidget(p.panel.get(), Qt::Window), p_(p), band_(new QLabel(QString::fromUtf8(kNoValue), this)),
@@ -124,9 +149,9 @@ void StatisticsWindow::AddValueGrid(QGridLayout* grid)
         const QString name = QStringLiteral("TEXTStatistics") + QString::fromLatin1(kLineFields[i].name);
         const QString tip = QString::fromUtf8(kLineFields[i].tip);
         grid->addWidget(new QLabel(label, this), row, 0);
-        mvalueTexts_.push_back(ValueText(this, name, label + QStringLiteral(" of Mvalue")));
-        umValueTexts_.push_back(ValueText(this, name + QStringLiteral("Um"), label + QStringLiteral(" of umValue")));
-        for (QLineEdit* field : {mvalueTexts_.back(), umValueTexts_.back()})
+        mvalueTexts_.push_back(new ValueField(this, name, label + QStringLiteral(" of Mvalue")));
+        umValueTexts_.push_back(new ValueField(this, name + QStringLiteral("Um"), label + QStringLiteral(" of umValue")));
+        for (ValueField* field : {mvalueTexts_.back(), umValueTexts_.back()})
             field->setToolTip(tip);
         grid->addWidget(mvalueTexts_.back(), row, 1);
         grid->addWidget(umValueTexts_.back(), row, 2);
@@ -163,8 +188,8 @@ void StatisticsWindow::ShowNow()
     band_->setText(Utf8(BandText(statistics_.band())));
     const auto lines = StatisticsLines(statistics_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        mvalueTexts_[i]->setText(Utf8(lines[i].mvalue));
-        umValueTexts_[i]->setText(Utf8(lines[i].umValue));
+        mvalueTexts_[i]->Show(Utf8(lines[i].mvalue));
+        umValueTexts_[i]->Show(Utf8(lines[i].umValue));
     }
     histogram_->Show(statistics_.histogram(), statistics_.band());
 }

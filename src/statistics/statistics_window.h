@@ -15,13 +15,13 @@
 
 class QGridLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace tarnov {
 
 struct Program;
 class HistogramPlot;
+class ValueField;
 
 class StatisticsWindow : public QWidget {
     Q_OBJECT
@@ -47,8 +47,8 @@ private:
     QualityStatistics statistics_;
     QTimer frame_;  // the texts follow the replies at most once a display frame
     QLabel* band_;
-    std::vector<QLineEdit*> mvalueTexts_;
-    std::vector<QLineEdit*> umValueTexts_;
+    std::vector<ValueField*> mvalueTexts_;
+    std::vector<ValueField*> umValueTexts_;
     HistogramPlot* histogram_;
     QLabel* message_;
     QPushButton* reset_;
