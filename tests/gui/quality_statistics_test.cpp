@@ -99,6 +99,7 @@ TEST_F(QualityStatisticsWindow, RunModeForAFewSecondsCountsEveryReplyTakenFromTh
 {
     SimulatedSensor sensor;
     Start({sensor.device()});
+    EXPECT_EQ(p().panel->findChild<QAction*>("actionQualityStatistics")->shortcut(), QKeySequence("Ctrl+Shift+Q"));
     StatisticsWindow& window = Open();
     EXPECT_EQ(&Open(), &window) << "one window a program";
     EXPECT_EQ(p().panel->findChildren<StatisticsWindow*>().size(), 1);
