@@ -18,6 +18,7 @@
 #include "bench/resources.h"
 #include "bench/sensor_process.h"
 #include "bench/session.h"
+#include "bench/statistics_sections.h"
 #include "bench/taps.h"
 #include "sim/pty_end.h"
 
@@ -192,6 +193,17 @@ std::vector<Section> Sections()
         {"paced-video-256", [](Results& r) { PacedVideoMode(r, 2, 256, 1, kVideo256CycleBytes); }},
         {"instant-run", InstantRunMode},
         {"silent", SilentSensor},
+        {"paced-run-statistics",
+         [](Results& r) {
+             for (Row& row : PacedRunWithStatistics(kPacedSeconds, kWarmUpSeconds, LineLimit(kRunCycleBytes), kLineShare,
+                                                    kRunningCpu))
+                 r.rates.push_back(std::move(row));
+         }},
+        {"instant-run-statistics",
+         [](Results& r) {
+             for (Row& row : InstantRunWithStatistics(kInstantSeconds, kWarmUpSeconds))
+                 r.rates.push_back(std::move(row));
+         }},
     };
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "app/parameter_ranges.h"
@@ -17,6 +18,7 @@
 #include "link/exchanges.h"
 #include "link/measurement_exchange.h"
 #include "platform/io/timing.h"
+#include "statistics/statistics_text.h"
 
 namespace tarnov::cli {
 namespace {
@@ -107,6 +109,14 @@ void ReportRate(long count, double seconds)
                    " s: " + rate.toStdString() + " per s");
 }
 
+// The quality statistics of the run, one line a quantity.
+void ReportStatistics(const QualityStatistics& quality)
+{
+    std::istringstream lines(StatisticsSummary(quality));
+    for (std::string line; std::getline(lines, line);)
+        PrintErrorLine(line);
+}
+
 // Requests measurements until a limit, a signal or the reader's end, each
 // carrying vars, and writes a line for each reply.
 int Measure(SensorSession& s, ParameterSet& vars, const Limits& limits, StreamOutput& out, bool toStandardOutput,
@@ -115,18 +125,24 @@ int Measure(SensorSession& s, ParameterSet& vars, const Limits& limits, StreamOu
     std::string error;
     Written written = WriteText(out, toStandardOutput, MeasurementCsvHeader(), error);
     MeasurementValues m;
+    QualityStatistics quality;
     const double start = platform::Timer();
     long lines = 0;
     while (written == Written::Done && (limits.count == 0 || lines < limits.count) && g_stopAsked == 0 &&
            (limits.seconds <= 0.0 || platform::Timer() - start < limits.seconds)) {
-        if (!RequestOneMeasurement(s.link, CopyVarsToPP(vars, s.sensor.softversion)))
+        if (!RequestOneMeasurement(s.link, CopyVarsToPP(vars, s.sensor.softversion))) {
+            ReportStatistics(quality);
             return s.LinkFailure();
+        }
         const double arrived = platform::Timer() - start;
         CopyMeasurement(s.link.pp, m, vars);
         written = WriteText(out, toStandardOutput, MeasurementCsvLine(arrived, m), error);
-        if (written == Written::Done)
+        if (written == Written::Done) {
             ++lines;
+            quality.Add(m);  // as the lines written, which the count below tells
+        }
     }
+    ReportStatistics(quality);
     if (written == Written::Failed)
         return Fail(kFileFailed, failedWrite + error);
     ReportRate(lines, platform::Timer() - start);
@@ -168,8 +184,10 @@ Command MeasureCommand()
             "once: the time in s since the first request, Ledge, Redge, Mvalue,\n"
             "umValue, tVal, tol, edcnt, anaMax, anaMin. Ctrl+C (SIGINT) or SIGTERM\n"
             "ends the run after the reply awaited, and a reader that goes away (as\n"
-            "head does) after the last line it took; both end with status 0. The count\n"
-            "and rate go to standard error at the end.\n\n" +
+            "head does) after the last line it took; both end with status 0. The quality\n"
+            "statistics of the replies (count, mean, s, min, max, out of band, Cp, Cpk;\n"
+            "the band tVal ± tol as the sensor reports it, applied to Mvalue), then the\n"
+            "count and rate go to standard error at the end.\n\n" +
                 std::string(kPortHelp) +
                 "  --count N           how many measurements (default " + kDefaultCount + ", or no\n"
                 "                      limit with --duration); 0: until stopped\n"

@@ -15,6 +15,7 @@
 #include "files/export_strip_chart.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/plain_text.h"
+#include "statistics/statistics_export.h"
 
 namespace tarnov {
 namespace {
@@ -180,6 +181,9 @@ void InstallExportMenu(Program& p)
     QAction* strip = AddAction(menu, "actionExportStripCsv", "Export strip chart as &CSV…", Qt::Key_E);
     QObject::connect(strip, &QAction::triggered, p.panel.get(), [&p, place] { ExportStripChart(p, place); });
     AddPngMenu(p, place, menu);
+    AddStatisticsExports(p, menu, [&p, place](const QString& title, const QString& proposed) {
+        return ChooseFile(p, place, title, proposed);
+    });
     menu->addSeparator();
     AddRecording(p, place, menu);
 }

@@ -3,6 +3,7 @@
 // Program exists while the tool runs; tests make their own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,11 @@ class LinkIndicator;
 struct Program {
     Program();
     ~Program();
+
+    // Takes each measurement reply the live modes decode (the statistics
+    // window, while it exists). Before the panels, so that it outlives the
+    // windows they own.
+    std::function<void(const MeasurementValues&)> measurementSink;
 
     std::unique_ptr<MainPanel> panel;   // PANEL
     std::unique_ptr<PopupPanel> popup;  // POPUP

@@ -7,6 +7,7 @@
 #include "app/compare_dialog.h"
 #include "app/menu_bar.h"
 #include "app/program.h"
+#include "statistics/statistics_window.h"
 
 namespace tarnov {
 
@@ -20,6 +21,11 @@ void InstallToolsMenu(Program& p)
     compare->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     compare->setToolTip(QStringLiteral("Two parameter sets side by side: the panels, sensor RAM, EEPROM or a file"));
     QObject::connect(compare, &QAction::triggered, p.panel.get(), [&p] { ShowCompareDialog(p); });
+    QAction* quality = menu->addAction(QStringLiteral("&Quality statistics…"));
+    quality->setObjectName(QStringLiteral("actionQualityStatistics"));
+    quality->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));
+    quality->setToolTip(QStringLiteral("Mean, spread, Cp/Cpk and a histogram of the live measurement against its band"));
+    QObject::connect(quality, &QAction::triggered, p.panel.get(), [&p] { ShowStatisticsWindow(p); });
 }
 
 }  // namespace tarnov

@@ -20,6 +20,8 @@ void TakeMeasurementReply(Program& p)
 {
     CopyMeasurement(p.link.pp, p.measurement, p.params);
     p.measurementLog.Record(p.measurement);
+    if (p.measurementSink)
+        p.measurementSink(p.measurement);
 }
 
 void LeaveLiveMode(Program& p)

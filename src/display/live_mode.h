@@ -14,7 +14,7 @@ void EnterLiveMode(Program& p);
 void LeaveLiveMode(Program& p);
 
 // Decodes the measurement reply in pp into the measurement values (and
-// tVal) and records it.
+// tVal), records it and hands it to the measurement sink.
 void TakeMeasurementReply(Program& p);
 
 }  // namespace tarnov

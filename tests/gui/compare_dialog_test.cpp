@@ -122,7 +122,8 @@ TEST_F(CompareSets, OneModelessDialogFromTheToolsMenuThatReadsAgainWhenReopened)
     auto* action = p().panel->findChild<QAction*>("actionCompareSets");
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->shortcut(), QKeySequence("Ctrl+Shift+D"));
-    EXPECT_EQ(p().panel->findChild<QMenu*>("MENUTools")->actions(), QList<QAction*>{action});
+    EXPECT_EQ(p().panel->findChild<QMenu*>("MENUTools")->actions(),
+              (QList<QAction*>{action, p().panel->findChild<QAction*>("actionQualityStatistics")}));
 
     sensor.server().ClearRequests();
     CompareDialog& first = Open();

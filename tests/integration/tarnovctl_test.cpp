@@ -808,6 +808,70 @@ TEST_F(TarnovctlTest, MeasureEndsByItselfAtTheFirstLimitReached)
     }
 }
 
+// The value of one quantity in the quality statistics on standard error
+// ("tarnovctl: mean: 503.250 (umValue ...)" gives "503.250"); "" when missing.
+std::string StatisticsValue(const std::string& err, const std::string& quantity)
+{
+    const std::string key = "tarnovctl: " + quantity + ": ";
+    const std::size_t at = err.find(key);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + key.size();
+    return err.substr(from, err.find_first_of(" \n", from) - from);
+}
+
+// Mvalue's mean and the replies outside tVal ± tol, from the CSV lines.
+struct CsvQuality {
+    double mean = 0.0;
+    long outOfBand = 0;
+};
+
+CsvQuality QualityOf(const std::vector<std::string>& lines)
+{
+    CsvQuality q;
+    long double sum = 0.0L;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto fields = Fields(lines[i]);
+        const int mvalue = std::stoi(fields.at(3));
+        const int tVal = std::stoi(fields.at(5));
+        const int tol = std::stoi(fields.at(6));
+        sum += mvalue;
+        q.outOfBand += mvalue < tVal - tol || mvalue > tVal + tol ? 1 : 0;
+    }
+    q.mean = static_cast<double>(sum / static_cast<long double>(lines.size() - 1));
+    return q;
+}
+
+TEST_F(TarnovctlTest, MeasureEndsWithTheQualityStatisticsOfTheLinesItWrote)
+{
+    struct Case {
+        const char* what;
+        QStringList args;
+        int silentAfter;  // -1: the sensor answers every request
+        int status;
+    };
+    for (const Case& c : {Case{"a count", {"--count", "20"}, -1, 0}, Case{"a duration", {"--duration", "0.6"}, -1, 0},
+                          Case{"a sensor that falls silent", {"--count", "20"}, 3, 1}}) {
+        SCOPED_TRACE(c.what);
+        SimulatedSensor sensor;
+        if (c.silentAfter >= 0)
+            sensor.server().SetFaults(
+                FaultsWith([&c](auto& f) { f.commands = {cmd::Measurement}; f.silentAfter = c.silentAfter; }));
+        const Outcome run = Tarnovctl(QStringList{"measure", "--port", Device(sensor), "--csv", "-"} + c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const auto lines = Lines(run.out);
+        ASSERT_GE(lines.size(), 3u) << run.out;
+        const CsvQuality q = QualityOf(lines);
+        EXPECT_EQ(StatisticsValue(run.err, "count"), std::to_string(lines.size() - 1)) << run.err;
+        EXPECT_EQ(StatisticsValue(run.err, "mean"), QString::number(q.mean, 'f', 3).toStdString()) << run.err;
+        EXPECT_EQ(StatisticsValue(run.err, "out of band"), std::to_string(q.outOfBand)) << run.err;
+        for (const char* quantity : {"s", "min", "max", "Cp", "Cpk"})
+            EXPECT_FALSE(StatisticsValue(run.err, quantity).empty()) << quantity << ": " << run.err;
+        EXPECT_EQ(run.err.find("inf"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("nan"), std::string::npos) << run.err;
+    }
+}
+
 // As a terminal's shell leaves it: a write into a closed pipe raises SIGPIPE.
 void DefaultSigpipe()
 {
@@ -856,6 +920,7 @@ TEST_F(TarnovctlTest, MeasureUntilStoppedEndsCleanlyOnSigintOrSigterm)
         ExpectWholeCsvLines(out);
         const long measured = static_cast<long>(Lines(out).size()) - 1;
         EXPECT_EQ(SummaryCount(err), measured) << err;
+        EXPECT_EQ(StatisticsValue(err, "count"), std::to_string(measured)) << "and in the statistics: " << err;
         EXPECT_EQ(static_cast<long>(AnswersTo(sensor.requests()).size()), measured)
             << "the reply awaited when the signal came is written too";
     }

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Export menu's entries for the quality statistics: the statistics as
+// CSV and the histogram as PNG, saved whole through the program's save path.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+
+namespace tarnov {
+
+struct Program;
+
+// The file the user chose for an export, "" when cancelled.
+using ExportFileChooser = std::function<QString(const QString& title, const QString& proposed)>;
+
+// Adds both entries to menu. Each reports on the status line; before the
+// statistics window has counted anything it says so and asks for no file.
+void AddStatisticsExports(Program& p, QMenu* menu, const ExportFileChooser& choose);
+
+}  // namespace tarnov

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tools > Quality statistics: how well the live measurement sits in its
+// tolerance band, over every measurement reply of run mode and video mode
+// since the window first opened, its Reset, or a change of the band. It
+// takes the replies the live modes decode and sends nothing on the line.
+// One per program; closing it hides it, and it goes on counting.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
+
+#include "statistics/quality_statistics.h"
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+namespace tarnov {
+
+struct Program;
+class HistogramPlot;
+class ValueField;
+
+class StatisticsWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatisticsWindow(Program& p);
+    ~StatisticsWindow() override;
+
+    // One measurement reply, as the live modes hand it to the readouts.
+    void Take(const MeasurementValues& m);
+    void Reset();
+
+    const QualityStatistics& statistics() const { return statistics_; }
+    HistogramPlot& histogram() { return *histogram_; }
+
+    // Brings the texts and the histogram up to date now (before an export).
+    void ShowNow();
+
+private:
+    void ShowWithinAFrame();
+    void AddValueGrid(QGridLayout* grid);
+
+    Program& p_;
+    QualityStatistics statistics_;
+    QTimer frame_;  // the texts follow the replies at most once a display frame
+    QLabel* band_;
+    std::vector<ValueField*> mvalueTexts_;
+    std::vector<ValueField*> umValueTexts_;
+    HistogramPlot* histogram_;
+    QLabel* message_;
+    QPushButton* reset_;
+};
+
+// Opens the window, or raises it when open.
+void ShowStatisticsWindow(Program& p);
+
+// The window, or none before it was first opened.
+StatisticsWindow* FindStatisticsWindow(Program& p);
+
+}  // namespace tarnov
