@@ -21,6 +21,7 @@
 
 #include "app/compare_dialog.h"
 #include "app/panel_mapping.h"
+#include "app/program_export.h"
 #include "link/frame.h"
 #include "link/sensor_commands.h"
 #include "program_fixture.h"
@@ -109,7 +110,7 @@ protected:
         MarkMeasurements(*sensor_);
         shown_ = RecordStatus(p());
         QString error;
-        ASSERT_TRUE(p().measurementLog.Start(LogPath(), error)) << error.toStdString();
+        ASSERT_TRUE(p().measurementLog.Start(LogPath(), DescribeProgramExport(p(), "log"), error)) << error.toStdString();
     }
 
     QString LogPath() const { return dir_.filePath("log.csv"); }
