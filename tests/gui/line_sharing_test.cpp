@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/compare_dialog.h"
@@ -88,9 +89,12 @@ std::vector<int> LoggedMvalues(const QString& path)
     std::vector<int> values;
     if (!file.open(QIODevice::ReadOnly))
         return values;
-    file.readLine();  // header
-    while (!file.atEnd())
-        values.push_back(QString::fromLatin1(file.readLine()).split(',').value(3).toInt());
+    bool header = true;  // the column names, after the '#' lines
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine());
+        if (!line.startsWith('#') && !std::exchange(header, false))
+            values.push_back(line.split(',').value(4).toInt());  // Mvalue_px
+    }
     return values;
 }
 
