@@ -200,6 +200,13 @@ TEST_F(Export, RecordingWritesEveryReplyOfRunModeAsALineFlushedAtOnce)
     EXPECT_EQ(Status(), "Recorded: 5 lines to \"" + QDir::toNativeSeparators(log) + "\"") << "where it went";
     EXPECT_TRUE(Action("actionRecord")->isEnabled());
 
+    // As a script reads it, with Python's csv module after the '#' lines.
+    QProcess reader;
+    reader.start(QStringLiteral(PYTHON3_PATH), {CSV_CHECK_SCRIPT, log, "--program", "tarnov-derar " TARNOV_VERSION,
+                                                "--port", QString::fromStdString(sensor_.device()), "--rows", "5"});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+
     RunMode(2);
     EXPECT_EQ(CsvRows(log).size(), 6) << "a stopped log takes no more lines";
 }
