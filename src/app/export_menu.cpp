@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/graph_captions.h"
 #include "app/menu_bar.h"
 #include "app/program.h"
 #include "app/program_export.h"
@@ -74,14 +75,14 @@ void ExportStripChart(Program& p, const Place& place)
 }
 
 void SavePng(Program& p, const Place& place, QCustomPlot& graph, const QWidget& sharesPlaceWith,
-             const QString& name)
+             const QString& name, ExportedGraph which)
 {
     const QString path = ChooseFile(p, place, QStringLiteral("Save %1 as PNG").arg(name),
                                     QString(name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"));
     if (path.isEmpty())
         return;
     QString error;
-    if (SaveGraphPng(graph, sharesPlaceWith, path, error))
+    if (SaveGraphPng(graph, sharesPlaceWith, CaptionOf(p, which), path, error))
         Report(p, QStringLiteral("Picture of the %1 saved to ").arg(name) + Quoted(path));
     else
         Report(p, QStringLiteral("Cannot save the picture of the %1 to ").arg(name) + Quoted(path) +
@@ -99,13 +100,17 @@ void AddPngMenu(Program& p, const Place& place, QMenu* menu)
         QCustomPlot* graph;
         QWidget* sharesPlaceWith;
         const char* name;
+        ExportedGraph which;
     };
-    for (const Graph& g : {Graph{"actionPngBar", "&Bar graph…", Qt::Key_B, m.GRAPHBar, m.GRAPHBar, "bar graph"},
-                           Graph{"actionPngVideo", "&Video graph…", Qt::Key_V, m.GRAPHVideo, m.STRIPRaw, "video graph"},
-                           Graph{"actionPngStrip", "&Strip chart…", Qt::Key_S, m.STRIPRaw, m.GRAPHVideo, "strip chart"}}) {
+    for (const Graph& g : {Graph{"actionPngBar", "&Bar graph…", Qt::Key_B, m.GRAPHBar, m.GRAPHBar, "bar graph",
+                                 ExportedGraph::BarGraph},
+                           Graph{"actionPngVideo", "&Video graph…", Qt::Key_V, m.GRAPHVideo, m.STRIPRaw, "video graph",
+                                 ExportedGraph::VideoGraph},
+                           Graph{"actionPngStrip", "&Strip chart…", Qt::Key_S, m.STRIPRaw, m.GRAPHVideo, "strip chart",
+                                 ExportedGraph::StripChart}}) {
         QAction* action = AddAction(png, g.objectName, g.text, g.key);
         QObject::connect(action, &QAction::triggered, p.panel.get(), [&p, place, g] {
-            SavePng(p, place, *g.graph, *g.sharesPlaceWith, QString::fromLatin1(g.name));
+            SavePng(p, place, *g.graph, *g.sharesPlaceWith, QString::fromLatin1(g.name), g.which);
         });
     }
 }

@@ -286,23 +286,38 @@ TEST_F(Export, EachGraphSavesAsAPictureOfWhatItDraws)
         const char* file;
         QSize size;
         std::vector<QRgb> drawn;  // colours the graph's content must leave in the picture
+        const char* title;
+        qsizetype legendEntries;
     };
     for (const Case& c : {
-             Case{"actionPngBar", "bar.png", m.GRAPHBar->size(), {0xFF0000, 0x00FF00}},  // edge bars, tolerance band
-             Case{"actionPngVideo", "video.png", m.GRAPHVideo->size(), {0xFF0000}},     // the video line
-             Case{"actionPngStrip", "strip.png", m.GRAPHVideo->size(), {0xFF0000}},     // the measured value
+             // edge bars, tolerance band
+             Case{"actionPngBar", "bar.png", m.GRAPHBar->size(), {0xFF0000, 0x00FF00}, "TARNOV bar graph", 4},
+             // the video line
+             Case{"actionPngVideo", "video.png", m.GRAPHVideo->size(), {0xFF0000}, "TARNOV video graph", 2},
+             // the measured value
+             Case{"actionPngStrip", "strip.png", m.GRAPHVideo->size(), {0xFF0000}, "TARNOV strip chart", 5},
          }) {
         SCOPED_TRACE(c.file);
         Choose(c.action, InDir(c.file));
         EXPECT_TRUE(Status().startsWith("Picture of the ")) << Status().toStdString();
         QImage image(InDir(c.file));
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), c.size);
+        EXPECT_EQ(image.width(), c.size.width());
+        EXPECT_GT(image.height(), c.size.height()) << "the graph as on screen, title and legend around it";
         const std::set<QRgb> colours = Colours(image);
         EXPECT_GT(colours.size(), 2u) << "axes and labels at least";
         for (const QRgb colour : c.drawn)
             EXPECT_TRUE(colours.count(colour)) << std::hex << colour;
+        EXPECT_EQ(image.text("Title"), c.title);
+        EXPECT_TRUE(image.text("Creation Time").startsWith("2026-12-19T05:")) << "the time on the wall clock";
+        EXPECT_TRUE(image.text("Creation Time").endsWith("+01:00"));
+        EXPECT_EQ(image.text("Software"), "tarnov-derar " TARNOV_VERSION);
+        const QStringList legend = image.text("Description").split('\n');
+        EXPECT_EQ(legend.size(), c.legendEntries) << image.text("Description").toStdString();
+        for (const QString& entry : legend)  // "#rrggbb: name", each colour drawn as its swatch
+            EXPECT_TRUE(colours.count(entry.mid(1, 6).toUInt(nullptr, 16))) << entry.toStdString();
     }
+    EXPECT_FALSE(m.GRAPHBar->yAxis->tickLabels()) << "the bar graph on screen keeps its plain y axis";
 }
 
 // tarnovctl get, run as a program, beside the GUI's save after its GET.
