@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -786,6 +787,59 @@ TEST_F(TarnovctlTest, ManPagesCarryTheOneVersion)
         const std::string text = FileText(man.filePath(QString::fromLatin1(page)));
         ASSERT_EQ(text.rfind(".TH ", 0), 0u) << "a man page: " << man.filePath(page).toStdString();
         EXPECT_NE(Lines(text).at(0).find("\"tarnov-derar " TARNOV_VERSION "\""), std::string::npos) << Lines(text)[0];
+    }
+}
+
+std::string HelpText(const QString& program, const QStringList& args)
+{
+    QProcess help;
+    help.start(program, args);
+    EXPECT_TRUE(help.waitForFinished(30000));
+    return help.readAllStandardOutput().toStdString();
+}
+
+// Every option a program's --help offers, and every command of tarnovctl,
+// has its place in the man page, written as groff writes it ("\-\-port").
+TEST_F(TarnovctlTest, ManPagesNameEveryCommandAndOptionTheProgramsOffer)
+{
+    const QDir man(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../packaging/man");
+    const QString tarnovctl = QStringLiteral(TARNOVCTL_PATH);
+    struct Case {
+        const char* page;
+        QString program;
+        std::vector<QStringList> helps;
+        std::vector<std::string> commands;
+        std::vector<const char*> sections;
+    };
+    std::vector<QStringList> tarnovctlHelps{{"--help"}};
+    const std::vector<std::string> commands{"ports", "info", "get", "send", "measure"};
+    for (const std::string& command : commands)
+        tarnovctlHelps.push_back({QString::fromStdString(command), "--help"});
+    const std::vector<const char*> files{".SH OPTIONS", ".SH FILES", ".SH EXIT STATUS"};
+    for (const Case& c : {Case{"tarnovctl.1", tarnovctl, tarnovctlHelps, commands, files},
+                          Case{"tarnov-sensor-sim.1", BuiltBesideTarnovctl("sim/tarnov-sensor-sim"), {{"--help"}}, {},
+                               {".SH OPTIONS", ".SH EXIT STATUS"}},
+                          Case{"tarnov-derar.1", BuiltBesideTarnovctl("src/app/tarnov-derar"), {{"--help"}}, {},
+                               {".SH OPTIONS", ".SH MENUS", ".SH KEYBOARD", ".SH READING THE GRAPHS",
+                                ".SH THE LINK LAMP", ".SH FILES", ".SH EXIT STATUS"}}}) {
+        SCOPED_TRACE(c.page);
+        const std::string page = FileText(man.filePath(QString::fromLatin1(c.page)));
+        ASSERT_FALSE(page.empty());
+        for (const QStringList& args : c.helps) {
+            const std::string help = HelpText(c.program, args);
+            const std::regex option("--([a-z][a-z0-9-]*)");
+            int options = 0;
+            for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
+                ++options;
+                std::string groff = "\\-\\-" + std::regex_replace((*it)[1].str(), std::regex("-"), "\\-");
+                EXPECT_NE(page.find(groff), std::string::npos) << (*it)[0] << " of " << args.join(' ').toStdString();
+            }
+            EXPECT_GT(options, 0) << "the help lists options: " << help;
+        }
+        for (const std::string& command : c.commands)
+            EXPECT_NE(page.find(".B " + command + "\n"), std::string::npos) << "the command " << command;
+        for (const char* section : c.sections)
+            EXPECT_NE(page.find(section), std::string::npos) << section;
     }
 }
 
