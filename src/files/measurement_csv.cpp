@@ -98,7 +98,10 @@ std::string MeasurementCsvLine(const WallTime& at, double seconds, const Measure
 
 std::string StripHistoryCsv(const StripHistory& history, const StripTimeline& times, const ExportDescription& description)
 {
-    std::string text = MetadataBlock(description) +
+    ExportDescription startingThere = description;
+    if (times.count() > 0)
+        startingThere.started = times.at(0);
+    std::string text = MetadataBlock(startingThere) +
                        "sample,time_iso8601,time_s,upper_limit_px,lower_limit_px,tVal_px,Mvalue_px,anaMode_value_px\n";
     const int firstMeasured = kStripSamples - times.count();
     for (int i = 0; i < times.count(); ++i) {

@@ -44,9 +44,10 @@ std::string MeasurementCsvHeader(const ExportDescription& description);
 // began) with three decimals.
 std::string MeasurementCsvLine(const WallTime& at, double seconds, const MeasurementValues& m);
 
-// The strip chart's history: the '#' block, a header naming the five traces,
-// then one line per measured sample (none for the zeros of a history not yet
-// full), oldest first, numbered from 1, time_s since the oldest.
+// The strip chart's history: the '#' block, started being the oldest
+// sample's time, a header naming the five traces, then one line per measured
+// sample (none for the zeros of a history not yet full), oldest first,
+// numbered from 1, time_s since the oldest.
 std::string StripHistoryCsv(const StripHistory& history, const StripTimeline& times,
                             const ExportDescription& description);
 

@@ -210,6 +210,7 @@ TEST(StripHistoryCsv, AFullHistoryKeepsTheTimesOfItsLastHundredSamples)
     ASSERT_EQ(parts.rows.size(), 1u + kStripSamples);
     const auto oldest = Split(parts.rows[1], ',');
     const auto newest = Split(parts.rows.back(), ',');
+    EXPECT_EQ(parts.comments.at(2), "# started: 2026-12-19T04:05:37.789+00:00") << "the oldest sample's time";
     EXPECT_EQ(oldest[0], "1");
     EXPECT_EQ(oldest[1], "2026-12-19T04:05:37.789+00:00") << "sample 31 is the oldest kept";
     EXPECT_EQ(oldest[6], "31") << "its Mvalue";
