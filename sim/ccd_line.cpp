@@ -66,6 +66,16 @@ ObjectEdges ObjectAt(double seconds, std::uint16_t ccdvirtpixel)
     return {centre - width / 2.0, centre + width / 2.0};
 }
 
+ObjectEdges CalibrationObjectAt(double secondsSinceStart, std::uint16_t ccdvirtpixel)
+{
+    const auto turn = static_cast<long long>(std::max(0.0, secondsSinceStart) / kCalibrationObjectHold) % 2;
+    const double width = kCalibrationObjectWidths[turn];
+    // Edges on whole positions, half a position from where the noise could
+    // round them either way: the object measures its width every time.
+    const double left = std::floor((SampledSpan(ccdvirtpixel) - width) / 2.0);
+    return {left, left + width};
+}
+
 // Each edge is smoothed over two sample spacings, so that the samples on
 // either side of an edge both lie on its ramp.
 LineSamples RenderLine(const ObjectEdges& object, std::uint16_t ccdvirtpixel, const Lighting& lighting,

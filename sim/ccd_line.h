@@ -47,6 +47,14 @@ std::uint16_t NominalObjectWidth(std::uint16_t ccdvirtpixel);
 // Where the object stands `seconds` after the start.
 ObjectEdges ObjectAt(double seconds, std::uint16_t ccdvirtpixel);
 
+// Two objects shown in turn while calibrating, each for kCalibrationObjectHold
+// seconds from the calibration's start. Their widths are 241 and 662
+// positions; under a line of 14000/421 um per position through (241, 7960 um)
+// they measure 7960 and 21960 um, the sizes the calibration panel starts with.
+inline constexpr double kCalibrationObjectHold = 8.0;
+inline constexpr std::uint16_t kCalibrationObjectWidths[2] = {241, 662};
+ObjectEdges CalibrationObjectAt(double secondsSinceStart, std::uint16_t ccdvirtpixel);
+
 // The video line of the object: sample i at virtual pixel k·i, k the
 // spacing by ccdvirtpixel; each sample carries a few counts of noise.
 LineSamples RenderLine(const ObjectEdges& object, std::uint16_t ccdvirtpixel, const Lighting& lighting,

@@ -55,6 +55,13 @@ std::uint16_t CcdModel::CurrentMvalue(const Packet& ram) const
     return Evaluate(line_, Parameters(ram), config_.ccdtype, config_.ccdvirtpixel).Mvalue;
 }
 
+void CcdModel::ShowCalibrationObjects(bool shown)
+{
+    calibrationSince_.reset();
+    if (shown)
+        calibrationSince_ = steps_;
+}
+
 void CcdModel::ResetAnalogLimits()
 {
     anaMax_ = 0;
@@ -64,7 +71,12 @@ void CcdModel::ResetAnalogLimits()
 void CcdModel::Capture(const ParameterSet& p)
 {
     const Lighting lighting{p.power, p.polarity, config_.adcmax};
-    line_ = RenderLine(ObjectAt(elapsed(), config_.ccdvirtpixel), config_.ccdvirtpixel, lighting, noise_);
+    const ObjectEdges object =
+        calibrationSince_
+            ? CalibrationObjectAt(static_cast<double>(steps_ - *calibrationSince_ - 1) * kMeasurementStep,
+                                  config_.ccdvirtpixel)
+            : ObjectAt(elapsed(), config_.ccdvirtpixel);
+    line_ = RenderLine(object, config_.ccdvirtpixel, lighting, noise_);
 }
 
 }  // namespace tarnov::sim

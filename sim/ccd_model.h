@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/parameter_set.h"
 #include "sim/ccd_line.h"
@@ -28,6 +29,10 @@ public:
     // What the captured line measures with this parameter set.
     std::uint16_t CurrentMvalue(const Packet& ram) const;
 
+    // From the next measurement on, the calibration objects in turn (from
+    // the first), or the drifting object again.
+    void ShowCalibrationObjects(bool shown);
+
     // anaMax back to 0, anaMin to ccdvirtpixel − 1.
     void ResetAnalogLimits();
 
@@ -42,6 +47,7 @@ private:
     SensorConfig config_;
     Noise noise_{kNoiseSeed};
     long long steps_ = 0;
+    std::optional<long long> calibrationSince_;  // the step the calibration objects came at
     LineSamples line_{};
     std::uint16_t anaMax_ = 0;
     std::uint16_t anaMin_ = 0;

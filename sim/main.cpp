@@ -90,6 +90,10 @@ void AddOptions(QCommandLineParser& parser)
     const QString baud = QString::number(kDefaultLine.baud);
     parser.addOption({"baud", QString("Line rate in baud, 10 bits a byte. Default: %1.").arg(baud), "rate",
                       baud});
+    parser.addOption({"calibration-objects",
+                      "While a calibration runs, show two objects in turn, each for 8 s, that measure "
+                      "7960 and 21960 um under the sensor's own scale: the sizes the calibration panel "
+                      "starts with."});
     parser.addOption({"instant", "Write each answer at once instead of at the line rate."});
     parser.addOption({"delay", "Milliseconds the sensor takes before it answers, also with --instant. "
                                "Default: 0.",
@@ -136,6 +140,7 @@ std::optional<SensorConfig> ReadConfig(const QCommandLineParser& parser)
         config.*option.field = static_cast<std::uint16_t>(*value);
     }
     config.firmwareText = ToCp1252(parser.value("firmware-text"));
+    config.calibrationObjects = parser.isSet("calibration-objects");
     return config;
 }
 

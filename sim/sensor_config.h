@@ -21,6 +21,9 @@ struct SensorConfig {
     std::uint16_t hwtype = 80;
     std::uint16_t adcmax = 1024;
     std::string firmwareText = "TARNOV-SIM firmware 2.40 - simulated line sensor";
+    // While a calibration runs, the CCD sees two objects of known size in
+    // turn instead of the drifting one (see CalibrationObjectAt).
+    bool calibrationObjects = false;
 };
 
 }  // namespace tarnov::sim

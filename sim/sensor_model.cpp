@@ -173,8 +173,14 @@ std::vector<std::uint8_t> SensorModel::Data256OrReset(const Packet& words)
 std::vector<std::uint8_t> SensorModel::Calibration(const Packet& words)
 {
     switch (words[0]) {
-    case 0: calibrating_ = false; break;
-    case 1: calibrating_ = true; break;
+    case 0:
+        calibrating_ = false;
+        ccd_.ShowCalibrationObjects(false);
+        break;
+    case 1:
+        calibrating_ = true;
+        ccd_.ShowCalibrationObjects(config_.calibrationObjects);
+        break;
     case 2:
         ram_[kSlopeWord] = words[1];
         ram_[kIntersectWord] = words[2];

@@ -5,6 +5,13 @@
 
 namespace tarnov {
 
+sim::SensorConfig BuiltInSensorConfig()
+{
+    sim::SensorConfig config;
+    config.calibrationObjects = true;  // a new user's first calibration works with the start sizes
+    return config;
+}
+
 BuiltInSimulator::BuiltInSimulator(sim::LineOptions line) : line_(line) {}
 
 BuiltInSimulator::~BuiltInSimulator() = default;
@@ -12,7 +19,7 @@ BuiltInSimulator::~BuiltInSimulator() = default;
 std::string BuiltInSimulator::DevicePath()
 {
     if (!server_) {
-        auto server = std::make_unique<sim::PtyServer>(sim::SensorModel{}, line_);
+        auto server = std::make_unique<sim::PtyServer>(sim::SensorModel{BuiltInSensorConfig()}, line_);
         std::string error;
         if (!server->Start(&error)) {
             qWarning("Built-in simulated sensor: %s", error.c_str());

@@ -19,6 +19,10 @@ inline sim::LineOptions SensorLikeLine()
     return line;
 }
 
+// The sensor it simulates: the simulator's default one, which shows the
+// calibration objects while a calibration runs.
+sim::SensorConfig BuiltInSensorConfig();
+
 class BuiltInSimulator {
 public:
     explicit BuiltInSimulator(sim::LineOptions line = SensorLikeLine());

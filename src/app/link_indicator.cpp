@@ -77,7 +77,9 @@ void LinkIndicator::Show(State state)
 {
     state_ = state;
     const Look look = LookOf(state);
-    lamp_->setState(look.colour, QString::fromLatin1(look.word));
+    const QString word = QString::fromLatin1(look.word);
+    lamp_->setState(look.colour, word);
+    lamp_->setAccessibleName(QObject::tr("Link: %1").arg(word));  // read out and announced on a change
     const QString explanation = Explanation();
     lamp_->setToolTip(platform::PlainToolTip(explanation));  // it quotes the link's last error
     lamp_->setAccessibleDescription(explanation);  // never rendered: the text itself

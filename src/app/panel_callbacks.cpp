@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "link/line.h"
 #include "platform/io/com_services.h"
+#include "platform/ui/control_state.h"
 #include "platform/ui/ring.h"
 
 namespace tarnov {
@@ -33,7 +34,7 @@ int CC_POPUP(Program& p, ControlEvent event)
     if (event != ControlEvent::Close)
         return 0;
     p.popup->hide();
-    p.main().TOGGBTN_ParaII->setChecked(false);
+    platform::SetCheckedQuietly(*p.main().TOGGBTN_ParaII, false);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "app/parameter_ranges.h"
 #include "app/program.h"
 #include "display/bar_graph.h"
+#include "display/graph_descriptions.h"
 #include "display/video_curve.h"
 #include "platform/ui/ring.h"
 
@@ -76,12 +77,15 @@ void SetPanelValues(Program& p)
     m.SWITCHOpMode->setValue(v.opMode);
     m.NUMDeltaTol->setWord(v.deltaTol);
     SetRingValue(m.RINGTrigMode, v.trigMode);
-    p.pop().NUMCalSlope->setFloatValue(ShownSlope(v.slope, SlopeMultiplier(p.sensor.ccdtype)));
+    const int multiplier = SlopeMultiplier(p.sensor.ccdtype);
+    p.pop().NUMCalSlope->setMaximum(LargestShownSlope(multiplier));  // a larger slope would wrap its word
+    p.pop().NUMCalSlope->setFloatValue(ShownSlope(v.slope, multiplier));
     p.pop().NUMCalOffset->setFloatValue(ShownOffset(v.intersect));
 
     p.video.thdArray.fill(v.vThd);
     DrawParameterMarks(*m.GRAPHBar, v, p.sensor.ccdvirtpixel);
     PlotVIDEOCurve(p, p.video.adcbuf, p.sensor.xArray8);
+    DescribeGraphs(p);
 }
 
 void ApplyHardwareModeRule(Program& p)

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/panel_wiring.h"
 
+#include <QButtonGroup>
+#include <QKeySequence>
+#include <QShortcut>
+
 #include "app/panel_callbacks.h"
 #include "app/parameter_transfer.h"
 #include "app/program.h"
@@ -11,23 +15,51 @@
 #include "display/run_mode.h"
 #include "display/video_curve.h"
 #include "display/video_mode.h"
+#include "platform/ui/control_state.h"
 
 namespace tarnov {
 namespace {
 
 using Callback = int (*)(Program&, ControlEvent);
 
-// The user's click (mouse or keyboard) completes a button: commit.
-void OnClicked(Program& p, QAbstractButton* button, Callback callback, ControlEvent event)
+// Every action reads the panels as the user sees them: what is still being
+// typed in either panel counts, however the action was started.
+void Act(Program& p, Callback callback, ControlEvent event)
 {
-    QObject::connect(button, &QAbstractButton::clicked, button, [&p, callback, event] { callback(p, event); });
+    platform::TakePendingEdit(*p.panel);
+    platform::TakePendingEdit(*p.popup);
+    callback(p, event);
 }
 
-// The mouse (or Space) going down on a button: left click.
+// The user's click (mouse, keyboard, shortcut or screen reader) completes a button: commit.
+void OnClicked(Program& p, QAbstractButton* button, Callback callback, ControlEvent event)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [&p, callback, event] { Act(p, callback, event); });
+}
+
+// The mouse (or Space, a shortcut, a screen reader) pressing a button: left click.
 void OnPressed(Program& p, QAbstractButton* button, Callback callback)
 {
     QObject::connect(button, &QAbstractButton::pressed, button,
-                     [&p, callback] { callback(p, ControlEvent::LeftClick); });
+                     [&p, callback] { Act(p, callback, ControlEvent::LeftClick); });
+}
+
+// A checkable control changed state, by a click, a key or a screen reader's
+// toggle, which emits no click. The program's own writes are quiet.
+void OnToggled(Program& p, QAbstractButton* button, Callback callback, ControlEvent event)
+{
+    QObject::connect(button, &QAbstractButton::toggled, button, [&p, callback, event] { Act(p, callback, event); });
+}
+
+// The storage target: one exclusive group, so each way of choosing a target
+// runs the callback of the newly chosen button once.
+void OnTargetChosen(Program& p, QButtonGroup* group)
+{
+    QObject::connect(group, &QButtonGroup::idToggled, group, [&p](int id, bool checked) {
+        if (!checked)
+            return;
+        Act(p, id == EEPROM ? CC_RBTEeprom : id == DATFILE ? CC_RBTFile : CC_RBTRam, ControlEvent::ValueChanged);
+    });
 }
 
 // A completed entry in a numeric field (the program's own writes are silent).
@@ -48,7 +80,16 @@ void OnCommitted(Program& p, QSpinBox* field, Callback callback)
 // An item picked by the user.
 void OnPicked(Program& p, QComboBox* ring, Callback callback)
 {
-    QObject::connect(ring, &QComboBox::activated, ring, [&p, callback] { callback(p, ControlEvent::Commit); });
+    QObject::connect(ring, &QComboBox::activated, ring, [&p, callback] { Act(p, callback, ControlEvent::Commit); });
+}
+
+// Escape stops a running live mode from either panel, as Stop does.
+void StopOnEscape(Program& p, QWidget* window)
+{
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    shortcut->setObjectName(QStringLiteral("SHORTCUTStop"));
+    shortcut->setWhatsThis(QObject::tr("Stops run or video mode, as Stop does"));
+    QObject::connect(shortcut, &QShortcut::activated, window, [&p] { Act(p, CC_BTNStop, ControlEvent::LeftClick); });
 }
 
 }  // namespace
@@ -59,22 +100,20 @@ void ConnectPanelCallbacks(Program& p)
     p.panel->onClose = [&p] { CC_PANEL(p, ControlEvent::Close); };
     p.popup->onClose = [&p] { CC_POPUP(p, ControlEvent::Close); };
 
-    OnClicked(p, m.TOGGBTN_ParaII, CC_TOGGBTN_ParaII, ControlEvent::Commit);
+    OnToggled(p, m.TOGGBTN_ParaII, CC_TOGGBTN_ParaII, ControlEvent::Commit);
     OnPicked(p, m.DROPHardwareMode, CC_DROPHardwareMode);
     OnPicked(p, m.DropDCom, CC_DropDCom);
 
     OnClicked(p, m.BTNGet, CC_BTNGet, ControlEvent::Commit);
     OnPressed(p, m.BTNSend, CC_BTNSend);
-    OnClicked(p, m.RBTRam, CC_RBTRam, ControlEvent::ValueChanged);
-    OnClicked(p, m.RBTEeprom, CC_RBTEeprom, ControlEvent::ValueChanged);
-    OnClicked(p, m.RBTFile, CC_RBTFile, ControlEvent::ValueChanged);
+    OnTargetChosen(p, p.panel->targetGroup);
 
     OnEntered(p, m.NUMVideoThreshold, CC_NUMVideoThreshold, ControlEvent::ValueChanged);
 
     OnClicked(p, m.BTNRun, CC_BTNRun, ControlEvent::Commit);
     OnClicked(p, m.BTNVideo, CC_BTNVideo, ControlEvent::Commit);
     OnPressed(p, m.BTNStop, CC_BTNStop);
-    OnClicked(p, m.BTNFreeze, CC_BTNFreeze, ControlEvent::ValueChanged);
+    OnToggled(p, m.BTNFreeze, CC_BTNFreeze, ControlEvent::ValueChanged);
     OnCommitted(p, m.NEDITEdgeLeft, CC_NEDITEdgeLeft);
     OnCommitted(p, m.NEDITEdgeRight, CC_NEDITEdgeRight);
     OnEntered(p, m.NEDITTolerance, CC_NEDITTolerance, ControlEvent::ValueChanged);
@@ -82,14 +121,17 @@ void ConnectPanelCallbacks(Program& p)
     auto& u = p.pop();
     OnClicked(p, u.ActivateCalibration, CC_ActivateCalibration, ControlEvent::Commit);
     OnClicked(p, u.DiscardCalibration, CC_DiscardCalibration, ControlEvent::Commit);
-    OnClicked(p, u.CheckStep1, CC_CheckStep1, ControlEvent::ValueChanged);
-    OnClicked(p, u.CheckStep2, CC_CheckStep2, ControlEvent::ValueChanged);
+    OnToggled(p, u.CheckStep1, CC_CheckStep1, ControlEvent::ValueChanged);
+    OnToggled(p, u.CheckStep2, CC_CheckStep2, ControlEvent::ValueChanged);
     OnClicked(p, u.ButtonAcceptObject1, CC_ButtonAcceptObject1, ControlEvent::Commit);
     OnClicked(p, u.ButtonAcceptObject2, CC_ButtonAcceptObject2, ControlEvent::Commit);
     OnClicked(p, u.ButtonDoFit, CC_ButtonDoFit, ControlEvent::Commit);
     OnClicked(p, u.ButtonSaveCalValues, CC_ButtonSaveCalValues, ControlEvent::Commit);
     OnClicked(p, m.ButtonTeach, CC_ButtonTeach, ControlEvent::Commit);
     OnClicked(p, m.ButtonReset, CC_ButtonReset, ControlEvent::Commit);
+
+    StopOnEscape(p, p.panel.get());
+    StopOnEscape(p, p.popup.get());
 }
 
 }  // namespace tarnov

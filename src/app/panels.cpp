@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/panels.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QPushButton>
+#include <utility>
 
+#include "app/parameter_set.h"
 #include "app/ring_items.h"
+#include "platform/graph/graph_accessibility.h"
 #include "platform/ui/window_fit.h"
 
 namespace tarnov {
@@ -22,11 +27,33 @@ void LabelGraphs(Ui::MainPanel& ui)
     ui.STRIPRaw->yAxis->setLabel(QObject::tr("Position"));
 }
 
+// One exclusive group, ids the targets; announced as radio buttons.
+QButtonGroup* MakeTargetGroup(QWidget* panel, Ui::MainPanel& ui)
+{
+    auto* group = new QButtonGroup(panel);
+    group->setObjectName(QStringLiteral("GROUPTarget"));
+    for (auto [button, target] : {std::pair{ui.RBTRam, RAM}, {ui.RBTEeprom, EEPROM}, {ui.RBTFile, DATFILE}}) {
+        button->setAutoExclusive(true);
+        group->addButton(button, target);
+    }
+    return group;
+}
+
+// Enter on a focused button presses it, as Space does.
+void PressButtonsOnEnter(QWidget& panel)
+{
+    for (QPushButton* button : panel.findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+}
+
 }  // namespace
 
 MainPanel::MainPanel()
 {
+    platform::AnnounceGraphsAsCharts();
     ui.setupUi(this);
+    targetGroup = MakeTargetGroup(this, ui);
+    PressButtonsOnEnter(*this);
     FillPanelRings(ui);
     LabelGraphs(ui);
     ui.STRIPRaw->hide();  // the video graph shows until run mode starts
@@ -46,6 +73,7 @@ PopupPanel::PopupPanel()
 {
     setWindowFlag(Qt::Window);
     ui.setupUi(this);
+    PressButtonsOnEnter(*this);
 }
 
 void PopupPanel::closeEvent(QCloseEvent* event)

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QButtonGroup;
+
 #include "ui_main_panel.h"
 #include "ui_popup_panel.h"
 
@@ -18,6 +20,7 @@ class MainPanel : public QWidget {
 public:
     MainPanel();
     Ui::MainPanel ui;
+    QButtonGroup* targetGroup;  // GROUPTarget: RBTRam, RBTEeprom, RBTFile by target
     std::function<void()> onClose;
 
 protected:

@@ -48,14 +48,18 @@ void CorrectParameterSet(ParameterSet& v, std::uint16_t ccdvirtpixel)
     ReplaceZero(v.eEnd, 1);
     ReplaceAbove(v.eHardware[0], 3, 3);
     ReplaceAbove(v.average, 1024, 1024);
-    if (v.slope == 0xFFFF)
-        v.slope = SLOPEMULTI;  // also for type 104: the neutral word of the other types
-    ReplaceAbove(v.intersect, 60000, YOFFSET);
+    ReplaceAbove(v.slope, kLargestKeptSlopeWord, SLOPEMULTI);  // also for type 104: the neutral word of the others
+    ReplaceAbove(v.intersect, kLargestKeptIntersectWord, YOFFSET);
 }
 
 int SlopeMultiplier(std::uint16_t ccdtype)
 {
     return ccdtype == kTypeWithHalfSlope ? SLOPEMULTI_512 : SLOPEMULTI;
+}
+
+double LargestShownSlope(int multiplier)
+{
+    return static_cast<double>(kLargestKeptSlopeWord) / multiplier;
 }
 
 float ShownSlope(std::uint16_t slope, int multiplier)

@@ -10,6 +10,12 @@
 
 namespace tarnov {
 
+// The largest slope and intercept words a parameter set keeps: 65535 reads
+// back as the neutral slope, an intercept word above 60000 as the neutral
+// intercept.
+inline constexpr std::uint16_t kLargestKeptSlopeWord = 0xFFFE;
+inline constexpr std::uint16_t kLargestKeptIntersectWord = 60000;
+
 // Brings every parameter into range, in the order the checks must run.
 // Out-of-range values become a safe default, not always the nearest limit.
 void CorrectParameterSet(ParameterSet& vars, std::uint16_t ccdvirtpixel);
@@ -25,6 +31,10 @@ float ShownOffset(std::uint16_t intersect);
 // wrap. Values beyond any 32-bit integer (and NaN) saturate first instead of
 // being undefined.
 std::uint16_t TruncatedWord(double value);
+
+// The largest shown slope whose word is kept: under 64 for M = 1024, under
+// 128 for M = 512.
+double LargestShownSlope(int multiplier);
 
 // M x shown slope and 30000 + shown offset, both truncated (not rounded).
 std::uint16_t SlopeWord(double shownSlope, int multiplier);

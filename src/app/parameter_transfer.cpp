@@ -5,24 +5,17 @@
 #include "app/program.h"
 #include "files/file_transfer.h"
 #include "link/exchanges.h"
+#include "platform/ui/control_state.h"
 
 namespace tarnov {
 namespace {
 
+// The three buttons are one exclusive group: the chosen one stays chosen
+// until another is, so there is always exactly one target.
 int OnTargetButton(Program& p, ControlEvent event, QRadioButton* button, int value)
 {
-    if (event != ControlEvent::ValueChanged)
-        return 0;
-    auto& m = p.main();
-    if (button->isChecked()) {
+    if (event == ControlEvent::ValueChanged && button->isChecked())
         p.target = value;
-        for (QRadioButton* other : {m.RBTRam, m.RBTEeprom, m.RBTFile})
-            other->setChecked(other == button);
-    } else {
-        // Clearing the selected button falls back to RAM.
-        p.target = RAM;
-        m.RBTRam->setChecked(true);
-    }
     return 0;
 }
 
@@ -79,11 +72,8 @@ int CC_RBTFile(Program& p, ControlEvent event)
 
 void SelectRamTarget(Program& p)
 {
-    auto& m = p.main();
-    m.RBTRam->setChecked(true);
+    platform::SetCheckedQuietly(*p.main().RBTRam, true);  // the group clears the others
     p.target = RAM;
-    m.RBTEeprom->setChecked(false);
-    m.RBTFile->setChecked(false);
 }
 
 }  // namespace tarnov

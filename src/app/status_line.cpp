@@ -31,6 +31,8 @@ void ShowOnStatusLine(Program& p, const std::string& cp1252)
     const QString text = StatusText(cp1252);
     platform::SetPlainText(p.main().TEXTStatus, text);
     p.main().TEXTStatus->setToolTip(platform::PlainToolTip(text));
+    // Screen readers read and announce the name, not the label's text.
+    p.main().TEXTStatus->setAccessibleName(QObject::tr("Status: %1").arg(text));
 }
 
 void ExplainOnStatusLine(Program& p, const std::string& explanation)

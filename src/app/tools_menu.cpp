@@ -12,8 +12,8 @@ namespace tarnov {
 
 void InstallToolsMenu(Program& p)
 {
-    // No mnemonic: every letter of "Tools" already moves to a field of PANEL.
-    QMenu* menu = PanelMenuBar(p).addMenu(QStringLiteral("Tools"));
+    // L: every other letter of "Tools" is taken on PANEL.
+    QMenu* menu = PanelMenuBar(p).addMenu(QStringLiteral("Too&ls"));
     menu->setObjectName(QStringLiteral("MENUTools"));
     QAction* compare = menu->addAction(QStringLiteral("&Compare parameter sets…"));
     compare->setObjectName(QStringLiteral("actionCompareSets"));

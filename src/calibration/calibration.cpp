@@ -11,6 +11,7 @@
 #include "link/sensor_commands.h"
 #include "platform/analysis/lin_fit.h"
 #include "platform/io/events.h"
+#include "platform/ui/control_state.h"
 #include "platform/ui/ring.h"
 
 namespace tarnov {
@@ -37,8 +38,8 @@ void CloseSteps(Program& p)
     for (QWidget* control : std::initializer_list<QWidget*>{u.ButtonAcceptObject1, u.ButtonAcceptObject2, u.CheckStep1,
                                                             u.CheckStep2, u.ButtonDoFit, u.ButtonSaveCalValues})
         control->setEnabled(false);
-    u.CheckStep1->setChecked(false);
-    u.CheckStep2->setChecked(false);
+    platform::SetCheckedQuietly(*u.CheckStep1, false);
+    platform::SetCheckedQuietly(*u.CheckStep2, false);
     p.calibration.flagstep1 = 0;
     p.calibration.flagstep2 = 0;
 }
@@ -48,7 +49,7 @@ void ChooseStep(QCheckBox* step, QCheckBox* otherStep, QPushButton* accept, QPus
 {
     const bool chosen = step->isChecked();
     if (chosen)
-        otherStep->setChecked(false);
+        platform::SetCheckedQuietly(*otherStep, false);
     accept->setEnabled(chosen);
     otherAccept->setEnabled(false);
 }
@@ -66,7 +67,7 @@ void AcceptObject(Program& p, std::size_t index, const platform::WordField* size
         p.pop().ButtonDoFit->setEnabled(true);
     step->setEnabled(false);
     accept->setEnabled(false);
-    step->setChecked(false);
+    platform::SetCheckedQuietly(*step, false);
 }
 
 std::optional<CalibrationWords> WordsOfTheFit(const Program& p)
@@ -81,6 +82,16 @@ void ShowFit(Program& p)
     u.NUMFitOffset->setDecimals(kFitDecimals);
     u.NUMFitSlope->setValue(p.calibration.slopeval);
     u.NUMFitOffset->setValue(p.calibration.interval);
+}
+
+// A refused fit leaves nothing to store: no older fit stays on show or ready.
+void RefuseFit(Program& p, const char* reason)
+{
+    auto& u = p.pop();
+    u.NUMFitSlope->clearValue();
+    u.NUMFitOffset->clearValue();
+    u.ButtonSaveCalValues->setEnabled(false);
+    SetStatus(p.link, reason);
 }
 
 void StoreSucceeded(Program& p)
@@ -126,7 +137,7 @@ int CC_DiscardCalibration(Program& p, ControlEvent event)
     }
     CloseSteps(p);
     p.popup->hide();
-    p.main().TOGGBTN_ParaII->setChecked(false);
+    platform::SetCheckedQuietly(*p.main().TOGGBTN_ParaII, false);
     return 0;
 }
 
@@ -172,14 +183,14 @@ int CC_ButtonDoFit(Program& p, ControlEvent event)
     p.pop().ButtonDoFit->setEnabled(false);
     if (platform::LinFit(c.pixel.data(), c.umeter.data(), 2, c.zarray.data(), &c.slopeval, &c.interval, &c.mse) !=
         0) {
-        SetStatus(p.link, kEqualValuesText);
+        RefuseFit(p, kEqualValuesText);
+        return 0;
+    }
+    if (!WordsOfTheFit(p)) {
+        RefuseFit(p, kOutOfRangeText);
         return 0;
     }
     ShowFit(p);
-    if (!WordsOfTheFit(p)) {
-        SetStatus(p.link, kOutOfRangeText);
-        return 0;
-    }
     p.pop().ButtonSaveCalValues->setEnabled(true);
     return 0;
 }

@@ -16,8 +16,9 @@ struct CalibrationWords {
 };
 
 // slope = slopeval x multiplier, intersect = 30000 + interval, both truncated
-// toward zero. Empty when slopeval lies outside 0 <= slopeval x multiplier
-// < 65536 or interval outside -30000 <= interval < 35536 (NaN included).
+// toward zero. Empty when a word is negative or larger than a parameter set
+// keeps (slope 65534, intersect 60000: -30000 <= interval < 30001), NaN
+// included, so a stored calibration always reads back as it was fitted.
 std::optional<CalibrationWords> FittedWords(double slopeval, double interval, int multiplier);
 
 }  // namespace tarnov

@@ -2,6 +2,7 @@
 #include "display/live_mode.h"
 
 #include "app/program.h"
+#include "display/graph_descriptions.h"
 #include "platform/ui/repaint_pacer.h"
 
 namespace tarnov {
@@ -26,6 +27,7 @@ void LeaveLiveMode(Program& p)
     p.main().BTNVideo->setEnabled(true);
     p.main().BTNRun->setEnabled(true);
     p.main().BTNGroup3->setEnabled(true);
+    DescribeGraphs(p);
 }
 
 }  // namespace tarnov

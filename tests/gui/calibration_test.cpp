@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/builtin_simulator.h"
+#include "app/parameter_ranges.h"
 #include "link/frame.h"
 #include "link/sensor_commands.h"
 #include "platform/io/timing.h"
@@ -62,12 +64,12 @@ bool Always() { return true; }
 // yet written), so that no measurement reply is taken for a calibration
 // reply. A step that never becomes ready, or a live loop that goes on after
 // the last step, stops the live loop and fails the test.
-void RunInLiveLoop(Program& p, std::vector<Step> steps)
+void RunInLiveLoop(Program& p, std::vector<Step> steps, double seconds = 20.0)
 {
     auto* timer = new QTimer(p.popup.get());
     timer->setInterval(1);
     auto next = std::make_shared<std::size_t>(0);
-    const double deadline = platform::Timer() + 20.0;
+    const double deadline = platform::Timer() + seconds;
     Program* program = &p;
     QObject::connect(timer, &QTimer::timeout, timer, [program, timer, next, deadline, steps = std::move(steps)] {
         const bool done = *next == steps.size();
@@ -258,6 +260,41 @@ INSTANTIATE_TEST_SUITE_P(
         WorkflowCase{"start_values_offset_truncated", 1, {241, 7960}, {662, 21960}, kStartSlope,
                      7960.0 - 241.0 * kStartSlope, 34052, 29945, 34052.0f / 1024.0f, -55.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A new user's first calibration on the built-in simulator: run mode, the
+// sizes the panel starts with, each object accepted while the simulator
+// shows it. It fits and stores without a size typed.
+TEST_F(Calibration, TheDefaultWorkflowOnTheBuiltInSimulatorFitsAndStores)
+{
+    SimulatedSensor sensor(BuiltInSensorConfig(), SensorLikeLine());
+    Start({sensor.device()});
+    auto& u = p().pop();
+    Click(p().main().TOGGBTN_ParaII);
+    const auto shows = [](platform::NumericReadout* readout, double mvalue) {
+        return [readout, mvalue] { return readout->value() == mvalue; };
+    };
+    RunInLiveLoop(p(),
+                  {{Always, [&] { Click(u.CheckStep1); }},
+                   {shows(u.NUMObject1Readout, 241), [&] { Click(u.ButtonAcceptObject1); }},
+                   {Always, [&] { Click(u.CheckStep2); }},
+                   {shows(u.NUMObject2Readout, 662), [&] { Click(u.ButtonAcceptObject2); }},
+                   {Always,
+                    [&] {
+                        Click(u.ButtonDoFit);
+                        EXPECT_TRUE(u.ButtonSaveCalValues->isEnabled()) << p().main().TEXTStatus->text().toStdString();
+                        Click(u.ButtonSaveCalValues);
+                    }},
+                   {Always, [&] { Click(u.DiscardCalibration); }}},
+                  60.0);  // the second object comes 8 s into the calibration
+    Click(u.ActivateCalibration);
+
+    EXPECT_EQ(p().calibration.umeter, (std::array<double, 2>{7960, 21960})) << "the start sizes";
+    EXPECT_EQ(sensor.ram()[12], 34052);
+    EXPECT_EQ(sensor.ram()[13], 29945);
+    EXPECT_EQ(u.NUMCalOffset->floatValue(), -55.0f);
+    EXPECT_EQ(p().main().TEXTStatus->text(), "Calibration stopped successfully!");
+    EXPECT_EQ(sensor.server().Overlaps(), 0);
+}
 
 struct StateRow {
     const char* action;
@@ -463,8 +500,8 @@ void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class CalibrationFit : public Calibration, public ::testing::WithParamInterface<FitCase> {};
 
-// A fit the sensor's words cannot carry is refused; the store stays dimmed
-// and nothing is sent.
+// A fit the sensor's words cannot carry, or that would read back otherwise,
+// is refused: an older fit is cleared, the store dimmed, and nothing is sent.
 TEST_P(CalibrationFit, IsTakenOrRefused)
 {
     const auto& c = GetParam();
@@ -474,6 +511,9 @@ TEST_P(CalibrationFit, IsTakenOrRefused)
     p().calibration.pixel = c.pixel;
     p().calibration.umeter = c.umeter;
     u.ButtonDoFit->setEnabled(true);  // as after accepting both objects
+    u.NUMFitSlope->setValue(2.0);     // an older fit still on show and ready to store
+    u.NUMFitOffset->setValue(0.0);
+    u.ButtonSaveCalValues->setEnabled(true);
     sensor.server().ClearRequests();
 
     Click(u.ButtonDoFit);
@@ -484,6 +524,8 @@ TEST_P(CalibrationFit, IsTakenOrRefused)
     if (c.refusal) {
         EXPECT_EQ(p().main().TEXTStatus->text(), c.refusal);
         EXPECT_TRUE(sensor.commands().empty());
+        EXPECT_TRUE(u.NUMFitSlope->text().isEmpty()) << "a refused fit shows no fit";
+        EXPECT_TRUE(u.NUMFitOffset->text().isEmpty());
         return;
     }
     const auto frames = CalibrationRequests(sensor);
@@ -504,7 +546,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"falling_line", 1, {100, 200}, {400, 200}, kOutOfRange, 0, 0},
                       FitCase{"intercept_too_low", 1, {4000, 5000}, {0, 20000}, kOutOfRange, 0, 0},
                       FitCase{"intercept_too_high", 1, {100, 200}, {40000, 40100}, kOutOfRange, 0, 0},
-                      FitCase{"slope_just_under_64", 1, {0, 1024}, {0, 65535}, nullptr, 65535, 30000}),
+                      FitCase{"slope_highest_kept", 1, {0, 1024}, {0, 65534}, nullptr, 65534, 30000},
+                      FitCase{"slope_word_65535_would_read_back_as_1", 1, {0, 1024}, {0, 65535}, kOutOfRange, 0, 0},
+                      FitCase{"intercept_30000_highest_kept", 1, {0, 1000}, {30000, 31000}, nullptr, 1024, 60000},
+                      FitCase{"intercept_30001_would_read_back_as_0", 1, {0, 1000}, {30001, 31001}, kOutOfRange, 0,
+                              0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The words are those of the sensor on the port at the store: a slope that
@@ -530,6 +576,61 @@ TEST_F(Calibration, StoreRefusesAFitTheSensorNowOnThePortCannotHold)
     EXPECT_TRUE(sensor.commands().empty());
     EXPECT_EQ(p().params.slope, slopeBefore);
 }
+
+struct FieldCase {
+    const char* name;
+    std::uint16_t ccdtype;
+    const char* slope;   // typed into NUMCalSlope
+    const char* offset;  // typed into NUMCalOffset
+    std::uint16_t slopeWord;
+    std::uint16_t intersectWord;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class CalibrationFields : public Calibration, public ::testing::WithParamInterface<FieldCase> {};
+
+// The slope and offset fields end where their words stop reading back as
+// typed. A digit that would go beyond is refused as it is typed, so what
+// the field shows is sent, never a wrapped word.
+TEST_P(CalibrationFields, SendNoWordThatReadsBackOtherwise)
+{
+    const auto& c = GetParam();
+    SimulatedSensor sensor(SensorType(c.ccdtype));
+    Start({sensor.device()});
+    auto& u = p().pop();
+    Click(p().main().TOGGBTN_ParaII);
+    Enter(u.NUMCalSlope, c.slope);
+    Enter(u.NUMCalOffset, c.offset);
+    const int multiplier = c.ccdtype == 104 ? 512 : 1024;
+    EXPECT_LE(u.NUMCalSlope->value(), 65534.0 / multiplier);
+    EXPECT_EQ(SlopeWord(u.NUMCalSlope->floatValue(), multiplier), c.slopeWord) << "sent as shown";
+    sensor.server().ClearRequests();
+    Click(p().main().BTNSend);
+
+    ASSERT_TRUE(ProcessEventsUntil([&] { return sensor.requests().size() == 1; }));
+    // The sensor logs a request before it stores it.
+    const auto stored = [&] { return sensor.ram()[12] == c.slopeWord && sensor.ram()[13] == c.intersectWord; };
+    EXPECT_TRUE(ProcessEventsUntil(stored)) << sensor.ram()[12] << " " << sensor.ram()[13];
+    Click(p().main().BTNGet);
+    EXPECT_EQ(p().params.slope, c.slopeWord) << "read back as sent";
+    EXPECT_EQ(p().params.intersect, c.intersectWord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CalibrationFields,
+                         ::testing::Values(FieldCase{"in_range", 1, "2.5", "-12", 2560, 29988},
+                                           FieldCase{"slope_highest", 1, "63.998046875", "0", 65534, 30000},
+                                           FieldCase{"slope_64_refused_at_its_last_digit", 1, "64", "0", 6144, 30000},
+                                           FieldCase{"slope_100_refused_at_its_last_digit", 1, "100", "0", 10240,
+                                                     30000},
+                                           FieldCase{"slope_100_fits_type_104", 104, "100", "0", 51200, 30000},
+                                           FieldCase{"slope_highest_type_104", 104, "127.99609375", "0", 65534,
+                                                     30000},
+                                           FieldCase{"offset_highest", 1, "1", "30000", 1024, 60000},
+                                           FieldCase{"offset_35000_refused_at_its_last_digit", 1, "1", "35000", 1024,
+                                                     33500},
+                                           FieldCase{"offset_lowest", 1, "1", "-30000", 1024, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnov::testing

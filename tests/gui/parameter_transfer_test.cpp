@@ -89,7 +89,7 @@ TEST_F(ParameterTransfer, GetWithoutAnswerTimesOutAndShowsTheSetAgain)
     EXPECT_EQ(m.NUMPower->word(), power);
 }
 
-TEST_F(ParameterTransfer, RadioButtonsKeepExactlyOneSelectedAndFallBackToRam)
+TEST_F(ParameterTransfer, RadioButtonsKeepExactlyOneSelected)
 {
     SilentPty nobody;
     UsePorts({nobody.device()});
@@ -105,12 +105,12 @@ TEST_F(ParameterTransfer, RadioButtonsKeepExactlyOneSelectedAndFallBackToRam)
     EXPECT_EQ(selected(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(program.target, DATFILE);
 
-    Click(m.RBTFile);  // clearing the selected one
-    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(program.target, RAM);
+    Click(m.RBTFile);  // the chosen one stays chosen
+    EXPECT_EQ(selected(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(program.target, DATFILE);
 
-    Click(m.RBTRam);  // clearing RAM selects it again
-    EXPECT_TRUE(m.RBTRam->isChecked());
+    Click(m.RBTRam);
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(program.target, RAM);
 }
 

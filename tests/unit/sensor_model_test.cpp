@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -346,6 +347,33 @@ TEST(SensorModel, CalibrationStartStoreAndEnd)
 
     EXPECT_TRUE(calibrate(3).empty());
     EXPECT_TRUE(calibrate(0xFFFF).empty());
+}
+
+// The calibration objects come in turn from the start, each for its hold,
+// measure the widths the calibration panel's start sizes fit, and give way to
+// the drifting object at the end. Without the option nothing changes.
+TEST(SensorModel, CalibrationObjectsShowInTurnWhileCalibrating)
+{
+    SensorConfig config;
+    config.calibrationObjects = true;
+    SensorModel model(config);
+    SensorModel plain;
+    const auto widthsOver = [](SensorModel& m, double seconds) {
+        std::set<std::uint16_t> widths;
+        for (int i = 0; i < static_cast<int>(seconds / kMeasurementStep); ++i)
+            widths.insert(Measure(m)[2]);  // eMode 2: the width
+        return widths;
+    };
+    widthsOver(model, 3.0);
+    Ask(model, cmd::Calibration, Packet{1});
+    Ask(plain, cmd::Calibration, Packet{1});
+    EXPECT_EQ(widthsOver(model, kCalibrationObjectHold - 0.2), std::set<std::uint16_t>{241});
+    widthsOver(model, 0.4);
+    EXPECT_EQ(widthsOver(model, kCalibrationObjectHold - 0.4), std::set<std::uint16_t>{662});
+    EXPECT_GT(widthsOver(plain, 5.0).size(), 10u) << "without the option the object drifts on";
+
+    Ask(model, cmd::Calibration, Packet{0});
+    EXPECT_GT(widthsOver(model, 5.0).size(), 10u) << "the drifting object is back";
 }
 
 // The program corrects out-of-range words after a GET; a fresh simulated

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ui/binary_switch.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace tarnov::platform {
@@ -20,7 +22,7 @@ QToolButton* Segment(QWidget* parent)
 }  // namespace
 
 BinarySwitch::BinarySwitch(QWidget* parent)
-    : QWidget(parent), on_(Segment(this)), off_(Segment(this))
+    : QWidget(parent), on_(Segment(this)), off_(Segment(this)), segments_(new QButtonGroup(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -28,8 +30,12 @@ BinarySwitch::BinarySwitch(QWidget* parent)
     layout->addWidget(on_);
     layout->addWidget(off_);
     setFocusProxy(on_);
-    connect(on_, &QToolButton::clicked, this, [this] { choose(1); });
-    connect(off_, &QToolButton::clicked, this, [this] { choose(0); });
+    segments_->addButton(on_, 1);
+    segments_->addButton(off_, 0);
+    connect(segments_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            choose(id);
+    });
     setStateTexts(tr("On"), tr("Off"));
     refresh();
 }
@@ -67,10 +73,15 @@ void BinarySwitch::choose(int value)
         emit valueChanged(value_);
 }
 
+// Quiet; an exclusive group cannot clear its last segment, so it is not
+// exclusive while a value that is neither state leaves both unlit.
 void BinarySwitch::refresh()
 {
+    const QSignalBlocker blocker(segments_);
+    segments_->setExclusive(false);
     on_->setChecked(value_ == 1);
     off_->setChecked(value_ == 0);
+    segments_->setExclusive(true);
 }
 
 }  // namespace tarnov::platform

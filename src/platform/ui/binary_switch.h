@@ -3,11 +3,12 @@
 // [HI-GAIN | LO-GAIN]. Its value is 1 (on) or 0 (off); a value set by the
 // program that is neither is kept as it is (no segment lit) until the user
 // picks a state, so nothing read from the sensor is lost. Only the user's
-// choices emit valueChanged.
+// choices emit valueChanged, whichever way a segment was worked.
 #pragma once
 
 #include <QWidget>
 
+class QButtonGroup;
 class QToolButton;
 
 namespace tarnov::platform {
@@ -34,6 +35,7 @@ private:
     int value_ = 0;
     QToolButton* on_;
     QToolButton* off_;
+    QButtonGroup* segments_;  // exclusive: a click, a key or a screen reader's toggle all choose
 };
 
 }  // namespace tarnov::platform

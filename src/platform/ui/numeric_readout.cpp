@@ -2,6 +2,7 @@
 #include "platform/ui/numeric_readout.h"
 
 #include <QLocale>
+#include <limits>
 #include <QPainter>
 #include <QPalette>
 
@@ -26,6 +27,12 @@ void NumericReadout::setValue(double value)
         return;
     value_ = value;
     refresh();
+}
+
+void NumericReadout::clearValue()
+{
+    value_ = std::numeric_limits<double>::quiet_NaN();  // unequal to every value: the next one shows
+    setText({});
 }
 
 void NumericReadout::setDecimals(int decimals)

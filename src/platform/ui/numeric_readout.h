@@ -13,6 +13,8 @@ public:
 
     double value() const { return value_; }
     void setValue(double value);
+    // Shows no value (value() is NaN) until the next setValue.
+    void clearValue();
 
     // Digits after the point; 0 shows whole numbers.
     void setDecimals(int decimals);

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What each graph shows, in words, for screen readers: the graphs' accessible
+// descriptions. Renewed when the panels are set and when a live mode ends,
+// not with every reply, which would flood a screen reader with changes.
+#pragma once
+
+#include <QString>
+
+#include "display/measurement_values.h"
+
+namespace tarnov {
+
+struct Program;
+
+QString DescribeBarGraph(const MeasurementValues& m, std::uint16_t eBeg, std::uint16_t eEnd,
+                         std::uint16_t ccdvirtpixel);
+QString DescribeVideoGraph(const VideoSamples& line, std::uint16_t vThd);
+QString DescribeStripChart(const StripHistory& history);
+
+// Gives the three graphs their descriptions as the program stands.
+void DescribeGraphs(Program& p);
+
+}  // namespace tarnov
