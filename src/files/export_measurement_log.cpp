@@ -32,7 +32,8 @@ void MeasurementLog::Record(const MeasurementValues& m)
     if (!recording())
         return;
     QString error;
-    if (!file_.Append(QByteArray::fromStdString(MeasurementCsvLine(platform::WallClock(), platform::Timer() - startTime_, m)), error)) {
+    const std::string line = MeasurementCsvLine(platform::WallClock(), platform::Timer() - startTime_, m);
+    if (!file_.Append(QByteArray::fromStdString(line), error)) {
         error_ = error;
         file_.Close();
     } else {

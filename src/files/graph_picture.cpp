@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include <qcustomplot.h>
 
 namespace tarnov {
@@ -82,8 +84,9 @@ void DrawLegend(QPainter& painter, const GraphCaption& caption, const LegendPlac
         const QPoint at = place.at[i] + QPoint(0, top);
         painter.fillRect(QRect(at + QPoint(0, (line - kSwatch) / 2), QSize(kSwatch, kSwatch)),
                          QColor::fromRgb(caption.legend[i].colour));
-        painter.drawText(QRect(at + QPoint(kSwatch + kMargin, 0), QSize(metrics.horizontalAdvance(caption.legend[i].name) + 1, line)),
-                         Qt::AlignLeft | Qt::AlignVCenter, caption.legend[i].name);
+        const QString& name = caption.legend[i].name;
+        painter.drawText(QRect(at + QPoint(kSwatch + kMargin, 0), QSize(metrics.horizontalAdvance(name) + 1, line)),
+                         Qt::AlignLeft | Qt::AlignVCenter, name);
     }
 }
 

@@ -96,7 +96,8 @@ std::string MeasurementCsvLine(const WallTime& at, double seconds, const Measure
     return line + "\n";
 }
 
-std::string StripHistoryCsv(const StripHistory& history, const StripTimeline& times, const ExportDescription& description)
+std::string StripHistoryCsv(const StripHistory& history, const StripTimeline& times,
+                            const ExportDescription& description)
 {
     ExportDescription startingThere = description;
     if (times.count() > 0)

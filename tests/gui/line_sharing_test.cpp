@@ -114,7 +114,8 @@ protected:
         MarkMeasurements(*sensor_);
         shown_ = RecordStatus(p());
         QString error;
-        ASSERT_TRUE(p().measurementLog.Start(LogPath(), DescribeProgramExport(p(), "log"), error)) << error.toStdString();
+        ASSERT_TRUE(p().measurementLog.Start(LogPath(), DescribeProgramExport(p(), "log"), error))
+            << error.toStdString();
     }
 
     QString LogPath() const { return dir_.filePath("log.csv"); }
