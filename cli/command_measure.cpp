@@ -14,10 +14,13 @@
 #include "cli/sensor_session.h"
 #include "cli/text_files.h"
 #include "display/measurement_values.h"
+#include "files/export_description.h"
 #include "files/measurement_csv.h"
+#include "link/firmware_info.h"
 #include "link/exchanges.h"
 #include "link/measurement_exchange.h"
 #include "platform/io/timing.h"
+#include "platform/io/wall_clock.h"
 #include "statistics/statistics_text.h"
 
 namespace tarnov::cli {
@@ -101,6 +104,16 @@ bool ReadParameterSet(SensorSession& s, ParameterSet& vars)
     return true;
 }
 
+// What the file's '#' lines say. The firmware text is read as the GUI's port
+// set-up reads it; a sensor that does not send it is still measured, and the
+// file then names no firmware.
+ExportDescription DescribeMeasurements(SensorSession& s, const ParameterSet& vars)
+{
+    SensorSession::Pause();
+    GetVERSIONInfo(s.link, s.sensor.pcbtype);
+    return DescribeExport("TARNOV measurement log", "tarnovctl " TARNOV_VERSION, s.link, s.sensor, vars);
+}
+
 void ReportRate(long count, double seconds)
 {
     const QString rate = seconds > 0.0 ? QString::number(static_cast<double>(count) / seconds, 'f', 1)
@@ -123,7 +136,7 @@ int Measure(SensorSession& s, ParameterSet& vars, const Limits& limits, StreamOu
             const std::string& failedWrite)
 {
     std::string error;
-    Written written = WriteText(out, toStandardOutput, MeasurementCsvHeader(), error);
+    Written written = WriteText(out, toStandardOutput, MeasurementCsvHeader(DescribeMeasurements(s, vars)), error);
     MeasurementValues m;
     QualityStatistics quality;
     const double start = platform::Timer();
@@ -136,7 +149,7 @@ int Measure(SensorSession& s, ParameterSet& vars, const Limits& limits, StreamOu
         }
         const double arrived = platform::Timer() - start;
         CopyMeasurement(s.link.pp, m, vars);
-        written = WriteText(out, toStandardOutput, MeasurementCsvLine(arrived, m), error);
+        written = WriteText(out, toStandardOutput, MeasurementCsvLine(platform::WallClock(), arrived, m), error);
         if (written == Written::Done) {
             ++lines;
             quality.Add(m);  // as the lines written, which the count below tells
@@ -178,11 +191,14 @@ Command MeasureCommand()
 {
     return {"measure", "request measurements and write them as CSV",
             "tarnovctl measure --port DEVICE [--count N] [--duration S] [--csv FILE]",
-            "Reads the parameter set from the sensor's RAM, then asks for N\n"
-            "measurements one after the other, each request carrying that set as run\n"
-            "mode does. Writes a header and one CSV line per reply, each flushed at\n"
-            "once: the time in s since the first request, Ledge, Redge, Mvalue,\n"
-            "umValue, tVal, tol, edcnt, anaMax, anaMin. Ctrl+C (SIGINT) or SIGTERM\n"
+            "Reads the parameter set from the sensor's RAM and its firmware text, then\n"
+            "asks for N measurements one after the other, each request carrying that\n"
+            "set as run mode does. Writes '#' lines naming the sensor type, firmware\n"
+            "text, port, parameter set, program version and start time, a line of\n"
+            "column names with their units, and one CSV line per reply, each flushed\n"
+            "at once: the wall-clock time (ISO 8601), the time in s since the first\n"
+            "request, Ledge, Redge, Mvalue, umValue, tVal, tol, edcnt, anaMax,\n"
+            "anaMin. Ctrl+C (SIGINT) or SIGTERM\n"
             "ends the run after the reply awaited, and a reader that goes away (as\n"
             "head does) after the last line it took; both end with status 0. The quality\n"
             "statistics of the replies (count, mean, s, min, max, out of band, Cp, Cpk;\n"

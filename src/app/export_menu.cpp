@@ -9,8 +9,10 @@
 
 #include <memory>
 
+#include "app/graph_captions.h"
 #include "app/menu_bar.h"
 #include "app/program.h"
+#include "app/program_export.h"
 #include "files/export_graph_png.h"
 #include "files/export_strip_chart.h"
 #include "platform/ui/file_dialog.h"
@@ -67,21 +69,21 @@ void ExportStripChart(Program& p, const Place& place)
     if (path.isEmpty())
         return;
     QString error;
-    if (ExportStripChartCsv(p.arrayNORM, path, error))
+    if (ExportStripChartCsv(p.arrayNORM, p.stripTimes, DescribeProgramExport(p, "TARNOV strip chart"), path, error))
         Report(p, QStringLiteral("Strip chart saved to ") + Quoted(path));
     else
         Report(p, QStringLiteral("Cannot save strip chart to ") + Quoted(path) + QStringLiteral(": ") + error);
 }
 
 void SavePng(Program& p, const Place& place, QCustomPlot& graph, const QWidget& sharesPlaceWith,
-             const QString& name)
+             const QString& name, ExportedGraph which)
 {
     const QString path = ChooseFile(p, place, QStringLiteral("Save %1 as PNG").arg(name),
                                     QString(name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"));
     if (path.isEmpty())
         return;
     QString error;
-    if (SaveGraphPng(graph, sharesPlaceWith, path, error))
+    if (SaveGraphPng(graph, sharesPlaceWith, CaptionOf(p, which), path, error))
         Report(p, QStringLiteral("Picture of the %1 saved to ").arg(name) + Quoted(path));
     else
         Report(p, QStringLiteral("Cannot save the picture of the %1 to ").arg(name) + Quoted(path) +
@@ -99,13 +101,17 @@ void AddPngMenu(Program& p, const Place& place, QMenu* menu)
         QCustomPlot* graph;
         QWidget* sharesPlaceWith;
         const char* name;
+        ExportedGraph which;
     };
-    for (const Graph& g : {Graph{"actionPngBar", "&Bar graph…", Qt::Key_B, m.GRAPHBar, m.GRAPHBar, "bar graph"},
-                           Graph{"actionPngVideo", "&Video graph…", Qt::Key_V, m.GRAPHVideo, m.STRIPRaw, "video graph"},
-                           Graph{"actionPngStrip", "&Strip chart…", Qt::Key_S, m.STRIPRaw, m.GRAPHVideo, "strip chart"}}) {
+    for (const Graph& g : {Graph{"actionPngBar", "&Bar graph…", Qt::Key_B, m.GRAPHBar, m.GRAPHBar, "bar graph",
+                                 ExportedGraph::BarGraph},
+                           Graph{"actionPngVideo", "&Video graph…", Qt::Key_V, m.GRAPHVideo, m.STRIPRaw, "video graph",
+                                 ExportedGraph::VideoGraph},
+                           Graph{"actionPngStrip", "&Strip chart…", Qt::Key_S, m.STRIPRaw, m.GRAPHVideo, "strip chart",
+                                 ExportedGraph::StripChart}}) {
         QAction* action = AddAction(png, g.objectName, g.text, g.key);
         QObject::connect(action, &QAction::triggered, p.panel.get(), [&p, place, g] {
-            SavePng(p, place, *g.graph, *g.sharesPlaceWith, QString::fromLatin1(g.name));
+            SavePng(p, place, *g.graph, *g.sharesPlaceWith, QString::fromLatin1(g.name), g.which);
         });
     }
 }
@@ -121,7 +127,8 @@ QString LogText(const MeasurementLog& log)
         return QStringLiteral("Recording: ") + Lines(log.lines());
     if (!log.error().isEmpty())
         return QStringLiteral("Recording stopped after %1: %2").arg(Lines(log.lines()), log.error());
-    return QStringLiteral("Recorded: ") + Lines(log.lines());
+    return QStringLiteral("Recorded: ") + Lines(log.lines()) + QStringLiteral(" to ") +
+           QFileInfo(log.path()).fileName();
 }
 
 // The count beside the status line, shown from the first recording on.
@@ -146,13 +153,15 @@ void AddRecording(Program& p, const Place& place, QMenu* menu)
 
     auto& log = p.measurementLog;
     log.onChange = [&p, &log, record, stop, count] {
-        // A log that stopped by itself (a full disk) says so on the status line
-        // too: the count beside it is easily missed. It is told once, as the
-        // error stays only until a new log starts, and a log that is not
-        // recording changes no more.
+        // A log that ends says so on the status line too, naming its file,
+        // and why when it stopped by itself (a full disk): the count beside
+        // it is easily missed. It is told once, as the error stays only until
+        // a new log starts, and a log that is not recording changes no more.
         if (!log.recording() && !log.error().isEmpty())
             Report(p, QStringLiteral("Recording to ") + Quoted(log.path()) + QStringLiteral(" stopped after ") +
                           Lines(log.lines()) + QStringLiteral(": ") + log.error());
+        else if (!log.recording())
+            Report(p, QStringLiteral("Recorded: ") + Lines(log.lines()) + QStringLiteral(" to ") + Quoted(log.path()));
         record->setEnabled(!log.recording());
         stop->setEnabled(log.recording());
         platform::SetPlainText(count, LogText(log));  // the file's error string
@@ -164,7 +173,8 @@ void AddRecording(Program& p, const Place& place, QMenu* menu)
         const QString path = ChooseFile(p, place, QStringLiteral("Record measurements"),
                                         QStringLiteral("measurements.csv"));
         QString error;
-        if (!path.isEmpty() && !p.measurementLog.Start(path, error))
+        if (!path.isEmpty() &&
+            !p.measurementLog.Start(path, DescribeProgramExport(p, "TARNOV measurement log"), error))
             Report(p, QStringLiteral("Cannot record measurements to ") + Quoted(path) + QStringLiteral(": ") + error);
     });
     QObject::connect(stop, &QAction::triggered, p.panel.get(), [&log] { log.Stop(); });

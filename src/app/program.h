@@ -12,6 +12,7 @@
 #include "calibration/calibration_state.h"
 #include "display/graph_freeze.h"
 #include "display/measurement_values.h"
+#include "display/strip_timeline.h"
 #include "files/export_measurement_log.h"
 #include "link/hardware/sensor_description.h"
 #include "link/link_state.h"
@@ -39,6 +40,7 @@ struct Program {
     CalibrationState calibration;
     VideoLine video;
     StripHistory arrayNORM{};  // never cleared: a new run continues the chart
+    StripTimeline stripTimes;  // when each sample of arrayNORM was taken
     MeasurementLog measurementLog;  // fed by the live modes while the user records
     GraphFreeze graphFreeze;        // the user holds the live graphs still
 

@@ -5,6 +5,7 @@
 #include "display/colours.h"
 #include "display/graph_freeze.h"
 #include "display/strip_sample.h"
+#include "platform/io/wall_clock.h"
 
 namespace tarnov {
 namespace {
@@ -41,6 +42,7 @@ void PlotRAWGraphX8(Program& p)
 {
     const StripSample sample = LatestSample(p);
     AppendStripSample(p.arrayNORM, sample);
+    p.stripTimes.Append(platform::WallClock());
     if (!p.graphFreeze.HoldsBack(LiveGraph::StripChart))
         DrawHistory(p, sample);
 }

@@ -16,7 +16,8 @@ constexpr int kDotsPerMeter = static_cast<int>(96 / 0.0254);
 
 }  // namespace
 
-bool SaveGraphPng(QCustomPlot& graph, const QWidget& sharesPlaceWith, const QString& path, QString& error)
+bool SaveGraphPng(QCustomPlot& graph, const QWidget& sharesPlaceWith, const GraphCaption& caption, const QString& path,
+                  QString& error)
 {
     // Refused before drawing, so that a picture is not drawn for nothing.
     error = SaveRefusal(path);
@@ -25,7 +26,7 @@ bool SaveGraphPng(QCustomPlot& graph, const QWidget& sharesPlaceWith, const QStr
     const QSize size = graph.isVisible() ? graph.size() : sharesPlaceWith.size();
     // Drawn into memory first: QCustomPlot::savePng writes the file in place,
     // so a full disk would leave half a picture where the old one was.
-    QImage image = graph.toPixmap(size.width(), size.height()).toImage();
+    QImage image = DrawGraphPicture(graph, size, caption);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
     QByteArray png;

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/export_measurement_log.h"
 
-#include "files/measurement_csv.h"
 #include "platform/io/timing.h"
+#include "platform/io/wall_clock.h"
 
 namespace tarnov {
 
-bool MeasurementLog::Start(const QString& path, QString& error)
+bool MeasurementLog::Start(const QString& path, const ExportDescription& description, QString& error)
 {
     Stop();
     path_ = path;
-    if (!file_.Start(path, QByteArray::fromStdString(MeasurementCsvHeader()), error))
+    if (!file_.Start(path, QByteArray::fromStdString(MeasurementCsvHeader(description)), error))
         return false;
     lines_ = 0;
     error_.clear();
@@ -32,7 +32,8 @@ void MeasurementLog::Record(const MeasurementValues& m)
     if (!recording())
         return;
     QString error;
-    if (!file_.Append(QByteArray::fromStdString(MeasurementCsvLine(platform::Timer() - startTime_, m)), error)) {
+    const std::string line = MeasurementCsvLine(platform::WallClock(), platform::Timer() - startTime_, m);
+    if (!file_.Append(QByteArray::fromStdString(line), error)) {
         error_ = error;
         file_.Close();
     } else {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement log: while it records, every measurement reply of run
-// mode and video mode becomes one CSV line in a file (the columns of
-// `tarnovctl measure`, time in s since the log started). Each line is
-// handed to the system as it is written, so a crash loses at most the line
-// being written.
+// mode and video mode becomes one CSV line in a file (the format of
+// `tarnovctl measure`: wall-clock time, time in s since the log started).
+// Each line is handed to the system as it is written, so a crash loses at
+// most the line being written.
 #pragma once
 
 #include <QString>
@@ -12,16 +12,18 @@
 
 #include "display/measurement_values.h"
 #include "files/file_io.h"
+#include "files/measurement_csv.h"
 
 namespace tarnov {
 
 class MeasurementLog {
 public:
-    // Starts a new log in path and writes the header; the file is replaced
+    // Starts a new log in path and writes the header, the '#' lines telling
+    // what description says; the file is replaced
     // only once the header is written. False with the reason when the file
     // cannot be written (an old file then stays as it was); a log that was
     // recording is stopped either way, and its count stays until a new one starts.
-    bool Start(const QString& path, QString& error);
+    bool Start(const QString& path, const ExportDescription& description, QString& error);
     void Stop();
 
     // Writes m as the next line while recording; nothing otherwise. A line

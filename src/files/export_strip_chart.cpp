@@ -2,13 +2,13 @@
 #include "files/export_strip_chart.h"
 
 #include "files/file_io.h"
-#include "files/measurement_csv.h"
 
 namespace tarnov {
 
-bool ExportStripChartCsv(const StripHistory& history, const QString& path, QString& error)
+bool ExportStripChartCsv(const StripHistory& history, const StripTimeline& times,
+                         const ExportDescription& description, const QString& path, QString& error)
 {
-    return SaveWholeFile(path, QByteArray::fromStdString(StripHistoryCsv(history)), error);
+    return SaveWholeFile(path, QByteArray::fromStdString(StripHistoryCsv(history, times, description)), error);
 }
 
 }  // namespace tarnov

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <utility>
 
 namespace tarnov {
 namespace {
@@ -24,27 +26,88 @@ std::string Number(double value)
     return std::string(text.data(), end.ptr);
 }
 
-}  // namespace
-
-std::string MeasurementCsvHeader()
+// A text from outside on one '#' line: a control character (a line end
+// above all) becomes its visible symbol, U+2400 + code (U+2421 for DEL),
+// and '"' becomes '\'', which no CSV reader takes for the start of a
+// quoted field.
+std::string OneLine(const std::string& utf8)
 {
-    return "time_s,Ledge,Redge,Mvalue,umValue,tVal,tol,edcnt,anaMax,anaMin\n";
+    std::string line;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            const unsigned symbol = byte == 0x7F ? 0x2421u : 0x2400u + byte;
+            line += static_cast<char>(0xE0 | (symbol >> 12));
+            line += static_cast<char>(0x80 | ((symbol >> 6) & 0x3F));
+            line += static_cast<char>(0x80 | (symbol & 0x3F));
+        } else {
+            line += c == '"' ? '\'' : c;
+        }
+    }
+    return line;
 }
 
-std::string MeasurementCsvLine(double seconds, const MeasurementValues& m)
+std::string Parameters(const ParameterSet& v)
 {
-    std::string line = Fixed(seconds, 3);
+    const std::pair<const char*, std::uint16_t> words[] = {
+        {"power", v.power},       {"rs232Mode", v.rs232Mode}, {"vThd", v.vThd},
+        {"anaMode", v.anaMode},   {"polarity", v.polarity},   {"eMode", v.eMode},
+        {"eBeg", v.eBeg},         {"eEnd", v.eEnd},           {"tVal", v.tVal},
+        {"tTol", v.tTol},         {"opMode", v.opMode},       {"eHardware", v.eHardware[0]},
+        {"slope", v.slope},       {"intersect", v.intersect}, {"average", v.average},
+        {"deltaTol", v.deltaTol}, {"trigMode", v.trigMode}};
+    std::string text;
+    for (const auto& [name, value] : words)
+        text += (text.empty() ? "" : " ") + std::string(name) + "=" + std::to_string(value);
+    return text;
+}
+
+std::string TimeColumns(const WallTime& at, double seconds)
+{
+    return Iso8601(at) + "," + Fixed(seconds, 3);
+}
+
+}  // namespace
+
+std::string MetadataBlock(const ExportDescription& d)
+{
+    std::string block = "# " + OneLine(d.title) + "\n";
+    for (const auto& [key, value] : {std::pair{"program", d.program}, std::pair{"started", Iso8601(d.started)},
+                                     std::pair{"sensor_type", d.sensorType}, std::pair{"firmware", d.firmware},
+                                     std::pair{"port", d.port}, std::pair{"parameters", Parameters(d.parameters)}})
+        block += "# " + std::string(key) + ": " + OneLine(value) + "\n";
+    return block +
+           "# units: time_iso8601 local time with UTC offset; time_s seconds since the start; "
+           "_px positions in the sensor's virtual pixels; _um micrometres; edcnt edges found\n";
+}
+
+std::string MeasurementCsvHeader(const ExportDescription& description)
+{
+    return MetadataBlock(description) +
+           "time_iso8601,time_s,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,anaMin_px\n";
+}
+
+std::string MeasurementCsvLine(const WallTime& at, double seconds, const MeasurementValues& m)
+{
+    std::string line = TimeColumns(at, seconds);
     for (const long value : {long{m.Ledge}, long{m.Redge}, long{m.Mvalue}, long{m.umValue}, long{m.tVal},
                              long{m.tol}, long{m.edcnt}, long{m.anaMax}, long{m.anaMin}})
         line += "," + std::to_string(value);
     return line + "\n";
 }
 
-std::string StripHistoryCsv(const StripHistory& history)
+std::string StripHistoryCsv(const StripHistory& history, const StripTimeline& times,
+                            const ExportDescription& description)
 {
-    std::string text = "sample,upper_limit,lower_limit,tVal,Mvalue,anaMode_value\n";
-    for (int sample = 0; sample < kStripSamples; ++sample) {
-        text += std::to_string(sample + 1);
+    ExportDescription startingThere = description;
+    if (times.count() > 0)
+        startingThere.started = times.at(0);
+    std::string text = MetadataBlock(startingThere) +
+                       "sample,time_iso8601,time_s,upper_limit_px,lower_limit_px,tVal_px,Mvalue_px,anaMode_value_px\n";
+    const int firstMeasured = kStripSamples - times.count();
+    for (int i = 0; i < times.count(); ++i) {
+        text += std::to_string(i + 1) + "," + TimeColumns(times.at(i), SecondsBetween(times.at(0), times.at(i)));
+        const int sample = firstMeasured + i;
         for (int trace = 0; trace < kStripTraces; ++trace)
             text += "," + Number(history[static_cast<std::size_t>(sample * kStripTraces + trace)]);
         text += "\n";

@@ -1,24 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Measurements as CSV text for spreadsheets: the measurement log of the GUI,
-// `tarnovctl measure` and the strip chart's history. Comma-separated, a
-// header line first, '.' as the decimal point whatever the locale, LF line
-// ends. Pure: no Qt, no I/O.
+// Measurements as CSV text for spreadsheets and scripts: the measurement log
+// of the GUI, `tarnovctl measure` and the strip chart's history.
+// Comma-separated, '.' as the decimal point whatever the locale, LF line
+// ends. First a block of '#' lines that says what the file holds (readers
+// skip it: pandas.read_csv(comment='#'), R's read.csv(comment.char='#')),
+// then one line of column names, each with its unit, then the data. Every
+// line starts with the wall-clock time beside the seconds since the start.
+// Pure: no Qt, no I/O.
 #pragma once
 
 #include <string>
 
+#include "app/parameter_set.h"
 #include "display/measurement_values.h"
+#include "display/strip_timeline.h"
+#include "files/wall_time.h"
 
 namespace tarnov {
 
-// "time_s,Ledge,Redge,Mvalue,umValue,tVal,tol,edcnt,anaMax,anaMin\n"
-std::string MeasurementCsvHeader();
+// What an export says of itself. The texts are UTF-8 and may come from
+// outside (the sensor's firmware text, a device name): they are written on
+// one '#' line each, with control characters as visible symbols and '"' as
+// '\'', so that nothing in them can start a row or a quoted field.
+struct ExportDescription {
+    std::string title;       // "TARNOV measurement log"
+    std::string program;     // "tarnovctl 2.4b"
+    std::string sensorType;
+    std::string firmware;
+    std::string port;
+    ParameterSet parameters;  // the set the measurement requests carried at the start
+    WallTime started;
+};
 
-// One measurement reply, seconds (since the log began) with three decimals.
-std::string MeasurementCsvLine(double seconds, const MeasurementValues& m);
+// The '#' block of description, ending with a line that says what the
+// columns' units mean.
+std::string MetadataBlock(const ExportDescription& description);
 
-// The strip chart's history: a header naming the five traces, then one line
-// per sample, oldest first, numbered from 1.
-std::string StripHistoryCsv(const StripHistory& history);
+// The '#' block, then
+// "time_iso8601,time_s,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,anaMin_px\n".
+std::string MeasurementCsvHeader(const ExportDescription& description);
+
+// One measurement reply at wall-clock time at, seconds (since the log
+// began) with three decimals.
+std::string MeasurementCsvLine(const WallTime& at, double seconds, const MeasurementValues& m);
+
+// The strip chart's history: the '#' block, started being the oldest
+// sample's time, a header naming the five traces, then one line per measured
+// sample (none for the zeros of a history not yet full), oldest first,
+// numbered from 1, time_s since the oldest.
+std::string StripHistoryCsv(const StripHistory& history, const StripTimeline& times,
+                            const ExportDescription& description);
 
 }  // namespace tarnov

@@ -39,6 +39,7 @@ int GetVERSIONInfo(LinkState& link, std::uint16_t pcbtype)
         const std::span<const std::uint8_t, kFirmwareTextSize> answer(link.szReadBuf.data(),
                                                                       kFirmwareTextSize);
         link.szStatus = DecodeFirmwareText(answer, pcbtype);
+        link.firmwareText = link.szStatus;
     }
 
     InstallReceiveCallback(link);

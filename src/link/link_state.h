@@ -60,6 +60,7 @@ struct LinkState {
     std::array<std::uint8_t, kBufferSize> szReadBuf{};
     std::array<std::uint8_t, kBufferSize> szWriteBuf{};
     std::string szStatus = "InitVars";  // Windows-1252; any length
+    std::string firmwareText;  // Windows-1252, as last read from the sensor on this port; "" until then
     DueReply due;
     Exchange* untaken = nullptr;  // a live mode's exchange whose reply came and waits to be taken
     LostPortWording lostPortWording;

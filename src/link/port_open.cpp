@@ -28,6 +28,7 @@ int OpenLinkPort(LinkState& link)
     constexpr long kBaud = 19200;
     constexpr int kQueueSize = 4096;
     constexpr double kReadWriteLimit = 2.0;
+    link.firmwareText.clear();  // a sensor on another port has not told it yet
     const int result =
         io::OpenComConfig(link.com, "", kBaud, io::kParityNone, 8, 1, kQueueSize, kQueueSize);
     if (result < 0) {

@@ -55,6 +55,13 @@ HistogramPlot::HistogramPlot(QWidget* parent)
     setMinimumSize(320, 200);
 }
 
+std::vector<LegendEntry> HistogramPlot::Legend()
+{
+    return {{QStringLiteral("count of Mvalue"), kBarColour},
+            {QStringLiteral("band limits tVal ± tol"), kLimitColour},
+            {QStringLiteral("target tVal (dashed)"), kTargetColour}};
+}
+
 void HistogramPlot::Show(const std::optional<BandHistogram>& h, std::optional<Band> band)
 {
     QVector<double> centres;

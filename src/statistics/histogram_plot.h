@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
+#include "files/graph_picture.h"
 #include "platform/graph/queued_plot.h"
 #include "statistics/band_histogram.h"
 
@@ -20,6 +22,9 @@ public:
 
     // Shows h against band; nothing before the first reply.
     void Show(const std::optional<BandHistogram>& h, std::optional<Band> band);
+
+    // What each colour stands for, for a picture of the plot.
+    static std::vector<LegendEntry> Legend();
 
 private:
     QCPBars* bars_;

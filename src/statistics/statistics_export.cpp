@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMenu>
 
+#include "app/graph_captions.h"
 #include "app/program.h"
 #include "files/export_graph_png.h"
 #include "files/file_io.h"
@@ -61,7 +62,9 @@ void ExportPng(Program& p, const ExportFileChooser& choose)
     if (path.isEmpty())
         return;
     QString error;
-    if (SaveGraphPng(window->histogram(), window->histogram(), path, error))
+    const GraphCaption caption = CaptionNow(QStringLiteral("TARNOV quality statistics: histogram of Mvalue"),
+                                            HistogramPlot::Legend());
+    if (SaveGraphPng(window->histogram(), window->histogram(), caption, path, error))
         Report(p, QStringLiteral("Picture of the histogram saved to ") + Quoted(path));
     else
         Report(p, QStringLiteral("Cannot save the picture of the histogram to ") + Quoted(path) + QStringLiteral(": ") +

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -15,15 +17,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTimeZone>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "files/file_transfer.h"
 #include "link/frame.h"
+#include "platform/io/wall_clock.h"
 #include "program_fixture.h"
+#include "sim/sensor_config.h"
 
 namespace tarnov::testing {
 namespace {
@@ -53,9 +60,44 @@ QStringList FileLines(const QString& path)
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
+// A CSV's lines after its '#' lines: the column names, then the data.
+QStringList CsvRows(const QString& path)
+{
+    QStringList rows = FileLines(path);
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const QString& l) { return l.startsWith('#'); }),
+               rows.end());
+    return rows;
+}
+
+// The value of the '#' line "# key: value".
+QString Comment(const QString& path, const QString& key)
+{
+    for (const QString& line : FileLines(path))
+        if (line.startsWith("# " + key + ": "))
+            return line.mid(key.size() + 4);
+    return {};
+}
+
+// 2026-12-19 05:05:06.789 in a time zone an hour east of UTC; each look at
+// the clock finds it a quarter of a second later.
+constexpr std::int64_t kFirstTick = 1797653106789;
+const QDateTime kFirstTime = QDateTime::fromMSecsSinceEpoch(kFirstTick, QTimeZone(3600));
+
 class Export : public ProgramTest {
 protected:
-    void SetUp() override { Start({sensor_.device()}); }
+    void SetUp() override
+    {
+        platform::SetWallClock([tick = std::make_shared<std::int64_t>(kFirstTick)] {
+            return WallTime{std::exchange(*tick, *tick + 250), 3600};
+        });
+        Start({sensor_.device()});
+    }
+
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        platform::SetWallClock({});
+    }
 
     QAction* Action(const char* name) { return p().panel->findChild<QAction*>(name); }
     QLabel* LogCount() { return p().panel->findChild<QLabel*>("TEXTRecording"); }
@@ -118,32 +160,55 @@ TEST_F(Export, RecordingWritesEveryReplyOfRunModeAsALineFlushedAtOnce)
     WhenReady([this] { return p().measurementLog.lines() >= 3; },
               [&] {
                   countedWhileRunning = p().measurementLog.lines();
-                  onDiskWhileRunning = FileLines(InDir("log.csv")).size() - 1;
+                  onDiskWhileRunning = CsvRows(InDir("log.csv")).size() - 1;
               });
     RunMode(5);
     EXPECT_EQ(onDiskWhileRunning, countedWhileRunning);
 
-    const QStringList lines = FileLines(InDir("log.csv"));
+    const QString log = InDir("log.csv");
+    EXPECT_EQ(Comment(log, "started"), "2026-12-19T05:05:06.789+01:00") << "when the user chose the file";
+    EXPECT_EQ(Comment(log, "program"), "tarnov-derar " TARNOV_VERSION);
+    EXPECT_EQ(Comment(log, "port"), QString::fromStdString(sensor_.device()));
+    EXPECT_TRUE(Comment(log, "firmware").startsWith(QString::fromStdString(sim::SensorConfig{}.firmwareText)))
+        << Comment(log, "firmware").toStdString();
+    EXPECT_TRUE(Comment(log, "sensor_type").startsWith(QStringLiteral("ccdtype %1").arg(p().sensor.ccdtype)));
+    EXPECT_TRUE(Comment(log, "parameters").contains(QStringLiteral(" vThd=%1 ").arg(p().params.vThd)));
+    const QStringList lines = CsvRows(log);
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[0], "time_s,Ledge,Redge,Mvalue,umValue,tVal,tol,edcnt,anaMax,anaMin");
+    EXPECT_EQ(lines[0], "time_iso8601,time_s,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,"
+                        "anaMin_px");
+    QDateTime lastWallTime = kFirstTime;
     double lastTime = 0.0;
     for (int n = 1; n <= 5; ++n) {
         const QStringList fields = lines[n].split(',');
-        ASSERT_EQ(fields.size(), 10) << lines[n].toStdString();
-        EXPECT_GE(fields[0].toDouble(), lastTime);
-        lastTime = fields[0].toDouble();
-        EXPECT_EQ(fields.mid(1).join(','), QStringLiteral("300,500,%1,%2,120,10,2,900,50").arg(100 + n).arg(65536 + n));
+        ASSERT_EQ(fields.size(), 11) << lines[n].toStdString();
+        const QDateTime wallTime = QDateTime::fromString(fields[0], Qt::ISODateWithMs);
+        EXPECT_TRUE(fields[0].endsWith("+01:00")) << fields[0].toStdString();
+        EXPECT_GT(wallTime, lastWallTime) << "the clock at the reply: " << fields[0].toStdString();
+        EXPECT_EQ((wallTime.toMSecsSinceEpoch() - kFirstTick) % 250, 0) << "read off the clock as it is";
+        lastWallTime = wallTime;
+        EXPECT_GE(fields[1].toDouble(), lastTime);
+        lastTime = fields[1].toDouble();
+        EXPECT_EQ(fields.mid(2).join(','), QStringLiteral("300,500,%1,%2,120,10,2,900,50").arg(100 + n).arg(65536 + n));
     }
     EXPECT_EQ(LogCount()->text(), "Recording: 5 lines");
     EXPECT_TRUE(LogCount()->isVisible());
 
     Action("actionStopRecording")->trigger();
     EXPECT_FALSE(p().measurementLog.recording());
-    EXPECT_EQ(LogCount()->text(), "Recorded: 5 lines");
+    EXPECT_EQ(LogCount()->text(), "Recorded: 5 lines to log.csv");
+    EXPECT_EQ(Status(), "Recorded: 5 lines to \"" + QDir::toNativeSeparators(log) + "\"") << "where it went";
     EXPECT_TRUE(Action("actionRecord")->isEnabled());
 
+    // As a script reads it, with Python's csv module after the '#' lines.
+    QProcess reader;
+    reader.start(QStringLiteral(PYTHON3_PATH), {CSV_CHECK_SCRIPT, log, "--program", "tarnov-derar " TARNOV_VERSION,
+                                                "--port", QString::fromStdString(sensor_.device()), "--rows", "5"});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+
     RunMode(2);
-    EXPECT_EQ(FileLines(InDir("log.csv")).size(), 6) << "a stopped log takes no more lines";
+    EXPECT_EQ(CsvRows(log).size(), 6) << "a stopped log takes no more lines";
 }
 
 TEST_F(Export, VideoModeRepliesAreRecordedToo)
@@ -151,7 +216,7 @@ TEST_F(Export, VideoModeRepliesAreRecordedToo)
     Choose("actionRecord", InDir("video.csv"));
     AnswerMeasurements(sensor_, 3);
     Click(p().main().BTNVideo);  // returns when the sensor has fallen silent
-    const QStringList lines = FileLines(InDir("video.csv"));
+    const QStringList lines = CsvRows(InDir("video.csv"));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[3].contains(",300,500,103,")) << lines[3].toStdString();
     EXPECT_EQ(LogCount()->text(), "Recording: 3 lines");
@@ -166,24 +231,38 @@ TEST_F(Export, AFileThatCannotBeWrittenIsNotRecordedAndTheStatusLineSaysWhy)
     EXPECT_FALSE(Action("actionStopRecording")->isEnabled());
 }
 
-TEST_F(Export, StripChartCsvHoldsTheFiveTracesTheChartShows)
+TEST_F(Export, StripChartCsvHoldsTheMeasuredSamplesTheChartShowsWithTheirTimes)
 {
     RunMode(5);
     Choose("actionExportStripCsv", InDir("strip.csv"));
     EXPECT_TRUE(Status().startsWith("Strip chart saved to ")) << Status().toStdString();
 
-    const QStringList lines = FileLines(InDir("strip.csv"));
-    ASSERT_EQ(lines.size(), 1 + kStripSamples);
-    EXPECT_EQ(lines[0], "sample,upper_limit,lower_limit,tVal,Mvalue,anaMode_value");
+    const QStringList lines = CsvRows(InDir("strip.csv"));
+    ASSERT_EQ(lines.size(), 1 + 5) << "the five measured samples, not the zeros before them";
+    EXPECT_EQ(lines[0], "sample,time_iso8601,time_s,upper_limit_px,lower_limit_px,tVal_px,Mvalue_px,anaMode_value_px");
+    EXPECT_EQ(Comment(InDir("strip.csv"), "program"), "tarnov-derar " TARNOV_VERSION);
     const auto& chart = *p().main().STRIPRaw;
+    constexpr int kFirstMeasured = kStripSamples - 5;
     for (int trace = 1; trace <= kStripTraces; ++trace) {
         const std::vector<double> shown = chart.traceValues(trace);
         ASSERT_EQ(shown.size(), static_cast<std::size_t>(kStripSamples));
-        for (int sample = 0; sample < kStripSamples; ++sample)
-            ASSERT_EQ(lines[1 + sample].split(',')[trace].toDouble(), shown[static_cast<std::size_t>(sample)])
+        for (int sample = 0; sample < 5; ++sample)
+            ASSERT_EQ(lines[1 + sample].split(',')[2 + trace].toDouble(),
+                      shown[static_cast<std::size_t>(kFirstMeasured + sample)])
                 << "trace " << trace << ", sample " << sample + 1;
     }
-    EXPECT_EQ(lines.back(), "100,130,110,120,105,105") << "the newest: tVal +- tol, tVal, Mvalue, Mvalue";
+    QDateTime last;
+    for (int sample = 0; sample < 5; ++sample) {
+        const QStringList fields = lines[1 + sample].split(',');
+        const QDateTime at = QDateTime::fromString(fields[1], Qt::ISODateWithMs);
+        EXPECT_TRUE(at >= kFirstTime && (!last.isValid() || at > last)) << fields[1].toStdString();
+        EXPECT_DOUBLE_EQ(fields[2].toDouble(), (at.toMSecsSinceEpoch() -
+                                                QDateTime::fromString(lines[1].split(',')[1], Qt::ISODateWithMs)
+                                                    .toMSecsSinceEpoch()) / 1000.0);
+        last = at;
+    }
+    EXPECT_TRUE(lines.back().startsWith("5,")) << lines.back().toStdString();
+    EXPECT_TRUE(lines.back().endsWith(",130,110,120,105,105")) << "the newest: tVal +- tol, tVal, Mvalue, Mvalue";
 }
 
 // The distinct colours of a picture, as 0x00RRGGBB.
@@ -207,23 +286,38 @@ TEST_F(Export, EachGraphSavesAsAPictureOfWhatItDraws)
         const char* file;
         QSize size;
         std::vector<QRgb> drawn;  // colours the graph's content must leave in the picture
+        const char* title;
+        qsizetype legendEntries;
     };
     for (const Case& c : {
-             Case{"actionPngBar", "bar.png", m.GRAPHBar->size(), {0xFF0000, 0x00FF00}},  // edge bars, tolerance band
-             Case{"actionPngVideo", "video.png", m.GRAPHVideo->size(), {0xFF0000}},     // the video line
-             Case{"actionPngStrip", "strip.png", m.GRAPHVideo->size(), {0xFF0000}},     // the measured value
+             // edge bars, tolerance band
+             Case{"actionPngBar", "bar.png", m.GRAPHBar->size(), {0xFF0000, 0x00FF00}, "TARNOV bar graph", 4},
+             // the video line
+             Case{"actionPngVideo", "video.png", m.GRAPHVideo->size(), {0xFF0000}, "TARNOV video graph", 2},
+             // the measured value
+             Case{"actionPngStrip", "strip.png", m.GRAPHVideo->size(), {0xFF0000}, "TARNOV strip chart", 5},
          }) {
         SCOPED_TRACE(c.file);
         Choose(c.action, InDir(c.file));
         EXPECT_TRUE(Status().startsWith("Picture of the ")) << Status().toStdString();
         QImage image(InDir(c.file));
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), c.size);
+        EXPECT_EQ(image.width(), c.size.width());
+        EXPECT_GT(image.height(), c.size.height()) << "the graph as on screen, title and legend around it";
         const std::set<QRgb> colours = Colours(image);
         EXPECT_GT(colours.size(), 2u) << "axes and labels at least";
         for (const QRgb colour : c.drawn)
             EXPECT_TRUE(colours.count(colour)) << std::hex << colour;
+        EXPECT_EQ(image.text("Title"), c.title);
+        EXPECT_TRUE(image.text("Creation Time").startsWith("2026-12-19T05:")) << "the time on the wall clock";
+        EXPECT_TRUE(image.text("Creation Time").endsWith("+01:00"));
+        EXPECT_EQ(image.text("Software"), "tarnov-derar " TARNOV_VERSION);
+        const QStringList legend = image.text("Description").split('\n');
+        EXPECT_EQ(legend.size(), c.legendEntries) << image.text("Description").toStdString();
+        for (const QString& entry : legend)  // "#rrggbb: name", each colour drawn as its swatch
+            EXPECT_TRUE(colours.count(entry.mid(1, 6).toUInt(nullptr, 16))) << entry.toStdString();
     }
+    EXPECT_FALSE(m.GRAPHBar->yAxis->tickLabels()) << "the bar graph on screen keeps its plain y axis";
 }
 
 // tarnovctl get, run as a program, beside the GUI's save after its GET.

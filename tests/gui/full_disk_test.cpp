@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 #include "program_fixture.h"
@@ -123,7 +124,10 @@ TEST_F(FullDisk, ALogThatRunsOutOfSpaceStopsKeepsItsWholeLinesAndSaysSo)
     EXPECT_LT(log.lines(), 300);
     const QByteArray written = FileBytes(file);
     EXPECT_TRUE(written.endsWith('\n')) << "no half line at the end";
-    EXPECT_EQ(written.count('\n'), 1 + log.lines()) << "the header and every line counted";
+    const auto rows = written.split('\n');
+    const auto comments = std::count_if(rows.begin(), rows.end(), [](const QByteArray& l) { return l.startsWith('#'); });
+    EXPECT_GT(comments, 0);
+    EXPECT_EQ(written.count('\n'), comments + 1 + log.lines()) << "the header and every line counted";
     const QString stopped = QStringLiteral("stopped after %1 lines: No space left on device").arg(log.lines());
     EXPECT_EQ(p().panel->findChild<QLabel*>("TEXTRecording")->text(), "Recording " + stopped);
     EXPECT_NE(std::find(shown->begin(), shown->end(),

@@ -17,10 +17,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/compare_dialog.h"
 #include "app/panel_mapping.h"
+#include "app/program_export.h"
 #include "link/frame.h"
 #include "link/sensor_commands.h"
 #include "program_fixture.h"
@@ -87,9 +89,12 @@ std::vector<int> LoggedMvalues(const QString& path)
     std::vector<int> values;
     if (!file.open(QIODevice::ReadOnly))
         return values;
-    file.readLine();  // header
-    while (!file.atEnd())
-        values.push_back(QString::fromLatin1(file.readLine()).split(',').value(3).toInt());
+    bool header = true;  // the column names, after the '#' lines
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine());
+        if (!line.startsWith('#') && !std::exchange(header, false))
+            values.push_back(line.split(',').value(4).toInt());  // Mvalue_px
+    }
     return values;
 }
 
@@ -109,7 +114,8 @@ protected:
         MarkMeasurements(*sensor_);
         shown_ = RecordStatus(p());
         QString error;
-        ASSERT_TRUE(p().measurementLog.Start(LogPath(), error)) << error.toStdString();
+        ASSERT_TRUE(p().measurementLog.Start(LogPath(), DescribeProgramExport(p(), "log"), error))
+            << error.toStdString();
     }
 
     QString LogPath() const { return dir_.filePath("log.csv"); }

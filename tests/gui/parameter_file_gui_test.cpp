@@ -30,6 +30,7 @@ struct SeenDialog {
     QString acceptLabel;
     QString proposedName;
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    bool refusesNative = true;  // the dialog itself turned the desktop's dialog off
 };
 
 // As the user does: the name (or a whole path) typed into the name field.
@@ -65,6 +66,7 @@ std::shared_ptr<SeenDialog> AnswerFileDialog(const QString& path, const std::fun
         seen->acceptLabel = dialog.labelText(QFileDialog::Accept);
         seen->proposedName = QFileInfo(dialog.selectedFiles().value(0)).fileName();
         seen->mode = dialog.acceptMode();
+        seen->refusesNative = dialog.testOption(QFileDialog::DontUseNativeDialog);
         if (path.isEmpty() || !AnswerWithoutQuestion(dialog, path)) {
             dialog.reject();
         } else {
@@ -314,6 +316,7 @@ TEST(FileSelectPopup, SavingFixesTheExtensionAndOpensWhereItIsTold)
         EXPECT_EQ(platform::FileSelectPopup(nullptr, request, path), 1);
         EXPECT_EQ(path.toStdString(), dir.filePath(c.chosen).toStdString());
         EXPECT_EQ(seen->directory, dir.path());
+        EXPECT_FALSE(seen->refusesNative) << "the desktop's own dialog wherever the platform has one";
     }
 
     QString untouched = "before";

@@ -300,7 +300,9 @@ TEST_F(QualityStatisticsWindow, ExportsTheStatisticsAsCsvAndTheHistogramAsPng)
     EXPECT_TRUE(text.contains("\nout_of_band,19,\nout_of_band_share,0.475,\n")) << text.toStdString();
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), window.histogram().size());
+    EXPECT_EQ(image.width(), window.histogram().width());
+    EXPECT_GT(image.height(), window.histogram().height()) << "a title above, a legend below";
+    EXPECT_TRUE(image.text("Title").contains("histogram")) << image.text("Title").toStdString();
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 // status.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +56,28 @@ std::vector<std::string> Lines(const std::string& text)
         lines.push_back(line);
     return lines;
 }
+
+// A measurement CSV without its '#' lines: the column names, then the data.
+std::vector<std::string> CsvRows(const std::string& text)
+{
+    std::vector<std::string> rows;
+    for (const std::string& line : Lines(text))
+        if (line.rfind('#', 0) != 0)
+            rows.push_back(line);
+    return rows;
+}
+
+// The value of the '#' line "# key: value", "" when there is none.
+std::string Comment(const std::string& text, const std::string& key)
+{
+    for (const std::string& line : Lines(text))
+        if (line.rfind("# " + key + ": ", 0) == 0)
+            return line.substr(key.size() + 4);
+    return {};
+}
+
+constexpr const char* kMeasurementColumns =
+    "time_iso8601,time_s,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,anaMin_px";
 
 std::vector<std::string> Fields(const std::string& line)
 {
@@ -304,28 +328,40 @@ TEST_F(TarnovctlTest, MeasureWritesAHeaderAndOneLinePerReply)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("5 measurements in"), std::string::npos) << "the rate: " << run.err;
     EXPECT_TRUE(run.out.empty());
-    EXPECT_EQ(sensor.commands(), (Commands{cmd::LineCheck, cmd::Hardware, cmd::GetRam, 8, 8, 8, 8, 8}));
+    EXPECT_EQ(sensor.commands(),
+              (Commands{cmd::LineCheck, cmd::Hardware, cmd::GetRam, cmd::FirmwareText, 8, 8, 8, 8, 8}));
 
     // Each request carries the set read from RAM, tVal as the last reply gave it.
     Packet carried = sim::DefaultParameterPacket({});
     const std::vector<MeasurementValues> replies = AnswersTo(sensor.requests());
     for (std::size_t i = 0; i < replies.size(); ++i) {
-        EXPECT_EQ(RequestWords(sensor.requests().at(3 + i)), carried) << "request " << i;
+        EXPECT_EQ(RequestWords(sensor.requests().at(4 + i)), carried) << "request " << i;
         carried[8] = replies[i].tVal;
     }
 
-    const auto lines = Lines(FileText(InDir("m.csv")));
+    const std::string text = FileText(InDir("m.csv"));
+    EXPECT_EQ(Comment(text, "program"), "tarnovctl " TARNOV_VERSION);
+    EXPECT_EQ(Comment(text, "port"), Device(sensor).toStdString());
+    EXPECT_EQ(Comment(text, "firmware").rfind(sim::SensorConfig{}.firmwareText, 0), 0u) << Comment(text, "firmware");
+    EXPECT_EQ(Comment(text, "sensor_type").rfind("ccdtype " + std::to_string(sim::SensorConfig{}.ccdtype), 0), 0u);
+    EXPECT_NE(Comment(text, "parameters").find(" tVal=" + std::to_string(sim::DefaultParameterPacket({})[8]) + " "),
+              std::string::npos)
+        << "the set read from RAM: " << Comment(text, "parameters");
+    const auto lines = CsvRows(text);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], "time_s,Ledge,Redge,Mvalue,umValue,tVal,tol,edcnt,anaMax,anaMin");
+    EXPECT_EQ(lines[0], kMeasurementColumns);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
     double lastTime = 0.0;
     for (std::size_t i = 0; i < replies.size(); ++i) {
         const auto fields = Fields(lines[i + 1]);
-        ASSERT_EQ(fields.size(), 10u) << lines[i + 1];
-        const double time = std::stod(fields[0]);
+        ASSERT_EQ(fields.size(), 11u) << lines[i + 1];
+        const QDateTime at = QDateTime::fromString(QString::fromStdString(fields[0]), Qt::ISODateWithMs);
+        EXPECT_TRUE(at > before && at < before.addSecs(120)) << "the wall-clock time, now: " << fields[0];
+        const double time = std::stod(fields[1]);
         EXPECT_GE(time, lastTime) << "times never go back";
         lastTime = time;
         const MeasurementValues& m = replies[i];
-        EXPECT_EQ(fields, (std::vector<std::string>{fields[0], std::to_string(m.Ledge), std::to_string(m.Redge),
+        EXPECT_EQ(fields, (std::vector<std::string>{fields[0], fields[1], std::to_string(m.Ledge), std::to_string(m.Redge),
                                                     std::to_string(m.Mvalue), std::to_string(m.umValue),
                                                     std::to_string(m.tVal), std::to_string(m.tol),
                                                     std::to_string(m.edcnt), std::to_string(m.anaMax),
@@ -338,9 +374,9 @@ TEST_F(TarnovctlTest, MeasureWritesToStandardOutputAHundredByDefault)
     SimulatedSensor sensor;
     const Outcome run = Tarnovctl({"measure", "--port", Device(sensor)});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto lines = Lines(run.out);
+    const auto lines = CsvRows(run.out);
     ASSERT_EQ(lines.size(), 101u);
-    EXPECT_EQ(lines[0].rfind("time_s,", 0), 0u);
+    EXPECT_EQ(lines[0], kMeasurementColumns);
     EXPECT_EQ(AnswersTo(sensor.requests()).size(), 100u);
 }
 
@@ -399,7 +435,7 @@ TEST_F(TarnovctlTest, MeasurementsBeforeTheSensorFellSilentStayWritten)
     sensor.server().SetFaults(FaultsWith([](auto& f) { f.commands = {cmd::Measurement}; f.silentAfter = 2; }));
     const Outcome run = Tarnovctl({"measure", "--port", Device(sensor), "--count", "4"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(Lines(run.out).size(), 3u) << "the header and two lines: " << run.out;
+    EXPECT_EQ(CsvRows(run.out).size(), 3u) << "the header and two lines: " << run.out;
 }
 
 TEST_F(TarnovctlTest, NoSensorOnThePortOrNoPortAtAll)
@@ -607,7 +643,7 @@ TEST_F(TarnovctlTest, DashIsStandardOutputAndAFullOneFailsWithStatusThree)
 
     const Outcome measure = Tarnovctl({"measure", "--port", Device(sensor), "--count", "2", "--csv", "-"});
     ASSERT_EQ(measure.status, 0) << measure.err;
-    EXPECT_EQ(Lines(measure.out).size(), 3u) << measure.out;
+    EXPECT_EQ(CsvRows(measure.out).size(), 3u) << measure.out;
 
     for (const QStringList& args : {QStringList{"get", "--from", "ram", "--out", "-"},
                                     QStringList{"measure", "--count", "2"}}) {
@@ -754,6 +790,59 @@ TEST_F(TarnovctlTest, ManPagesCarryTheOneVersion)
     }
 }
 
+std::string HelpText(const QString& program, const QStringList& args)
+{
+    QProcess help;
+    help.start(program, args);
+    EXPECT_TRUE(help.waitForFinished(30000));
+    return help.readAllStandardOutput().toStdString();
+}
+
+// Every option a program's --help offers, and every command of tarnovctl,
+// has its place in the man page, written as groff writes it ("\-\-port").
+TEST_F(TarnovctlTest, ManPagesNameEveryCommandAndOptionTheProgramsOffer)
+{
+    const QDir man(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../packaging/man");
+    const QString tarnovctl = QStringLiteral(TARNOVCTL_PATH);
+    struct Case {
+        const char* page;
+        QString program;
+        std::vector<QStringList> helps;
+        std::vector<std::string> commands;
+        std::vector<const char*> sections;
+    };
+    std::vector<QStringList> tarnovctlHelps{{"--help"}};
+    const std::vector<std::string> commands{"ports", "info", "get", "send", "measure"};
+    for (const std::string& command : commands)
+        tarnovctlHelps.push_back({QString::fromStdString(command), "--help"});
+    const std::vector<const char*> files{".SH OPTIONS", ".SH FILES", ".SH EXIT STATUS"};
+    for (const Case& c : {Case{"tarnovctl.1", tarnovctl, tarnovctlHelps, commands, files},
+                          Case{"tarnov-sensor-sim.1", BuiltBesideTarnovctl("sim/tarnov-sensor-sim"), {{"--help"}}, {},
+                               {".SH OPTIONS", ".SH EXIT STATUS"}},
+                          Case{"tarnov-derar.1", BuiltBesideTarnovctl("src/app/tarnov-derar"), {{"--help"}}, {},
+                               {".SH OPTIONS", ".SH MENUS", ".SH KEYBOARD", ".SH READING THE GRAPHS",
+                                ".SH THE LINK LAMP", ".SH FILES", ".SH EXIT STATUS"}}}) {
+        SCOPED_TRACE(c.page);
+        const std::string page = FileText(man.filePath(QString::fromLatin1(c.page)));
+        ASSERT_FALSE(page.empty());
+        for (const QStringList& args : c.helps) {
+            const std::string help = HelpText(c.program, args);
+            const std::regex option("--([a-z][a-z0-9-]*)");
+            int options = 0;
+            for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
+                ++options;
+                std::string groff = "\\-\\-" + std::regex_replace((*it)[1].str(), std::regex("-"), "\\-");
+                EXPECT_NE(page.find(groff), std::string::npos) << (*it)[0] << " of " << args.join(' ').toStdString();
+            }
+            EXPECT_GT(options, 0) << "the help lists options: " << help;
+        }
+        for (const std::string& command : c.commands)
+            EXPECT_NE(page.find(".B " + command + "\n"), std::string::npos) << "the command " << command;
+        for (const char* section : c.sections)
+            EXPECT_NE(page.find(section), std::string::npos) << section;
+    }
+}
+
 // The count in "N measurements in T s: R per s" on standard error; -1 without it.
 long SummaryCount(const std::string& err)
 {
@@ -764,15 +853,16 @@ long SummaryCount(const std::string& err)
     return std::stol(err.substr(from + 11, at - from - 11));
 }
 
-// Whole CSV lines only: the header, then ten fields a line, the last one ended.
+// Whole CSV lines only: the '#' lines, the column names, then eleven fields
+// a line, the last one ended.
 void ExpectWholeCsvLines(const std::string& out)
 {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), '\n') << "the last line is whole";
-    const auto lines = Lines(out);
-    EXPECT_EQ(lines.at(0), "time_s,Ledge,Redge,Mvalue,umValue,tVal,tol,edcnt,anaMax,anaMin");
+    const auto lines = CsvRows(out);
+    EXPECT_EQ(lines.at(0), kMeasurementColumns);
     for (std::size_t i = 1; i < lines.size(); ++i)
-        EXPECT_EQ(Fields(lines[i]).size(), 10u) << "line " << i << ": " << lines[i];
+        EXPECT_EQ(Fields(lines[i]).size(), 11u) << "line " << i << ": " << lines[i];
 }
 
 TEST_F(TarnovctlTest, MeasureEndsByItselfAtTheFirstLimitReached)
@@ -791,7 +881,7 @@ TEST_F(TarnovctlTest, MeasureEndsByItselfAtTheFirstLimitReached)
         const double took = platform::Timer() - start;
         ASSERT_EQ(run.status, 0) << run.err;
         ExpectWholeCsvLines(run.out);
-        const auto lines = Lines(run.out);
+        const auto lines = CsvRows(run.out);
         const long measured = static_cast<long>(lines.size()) - 1;
         if (c.lines >= 0)
             EXPECT_EQ(measured, c.lines);
@@ -802,7 +892,7 @@ TEST_F(TarnovctlTest, MeasureEndsByItselfAtTheFirstLimitReached)
         // The last request went out before the time was up: the reply before
         // it came earlier (the times are rounded to ms).
         if (measured >= 2) {
-            EXPECT_LE(std::stod(Fields(lines[lines.size() - 2]).at(0)), c.seconds + 0.0005);
+            EXPECT_LE(std::stod(Fields(lines[lines.size() - 2]).at(1)), c.seconds + 0.0005);
         }
         EXPECT_LT(took, c.seconds + 20.0) << "it stopped";
     }
@@ -820,7 +910,8 @@ std::string StatisticsValue(const std::string& err, const std::string& quantity)
     return err.substr(from, err.find_first_of(" \n", from) - from);
 }
 
-// Mvalue's mean and the replies outside tVal ± tol, from the CSV lines.
+// Mvalue's mean and the replies outside tVal ± tol, from the CSV rows (the
+// column names first).
 struct CsvQuality {
     double mean = 0.0;
     long outOfBand = 0;
@@ -828,13 +919,17 @@ struct CsvQuality {
 
 CsvQuality QualityOf(const std::vector<std::string>& lines)
 {
+    const auto names = Fields(lines.at(0));
+    const auto column = [&names](const std::string& name) {
+        return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
     CsvQuality q;
     long double sum = 0.0L;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto fields = Fields(lines[i]);
-        const int mvalue = std::stoi(fields.at(3));
-        const int tVal = std::stoi(fields.at(5));
-        const int tol = std::stoi(fields.at(6));
+        const int mvalue = std::stoi(fields.at(column("Mvalue_px")));
+        const int tVal = std::stoi(fields.at(column("tVal_px")));
+        const int tol = std::stoi(fields.at(column("tol_px")));
         sum += mvalue;
         q.outOfBand += mvalue < tVal - tol || mvalue > tVal + tol ? 1 : 0;
     }
@@ -859,7 +954,7 @@ TEST_F(TarnovctlTest, MeasureEndsWithTheQualityStatisticsOfTheLinesItWrote)
                 FaultsWith([&c](auto& f) { f.commands = {cmd::Measurement}; f.silentAfter = c.silentAfter; }));
         const Outcome run = Tarnovctl(QStringList{"measure", "--port", Device(sensor), "--csv", "-"} + c.args);
         EXPECT_EQ(run.status, c.status) << run.err;
-        const auto lines = Lines(run.out);
+        const auto lines = CsvRows(run.out);
         ASSERT_GE(lines.size(), 3u) << run.out;
         const CsvQuality q = QualityOf(lines);
         EXPECT_EQ(StatisticsValue(run.err, "count"), std::to_string(lines.size() - 1)) << run.err;
@@ -883,13 +978,15 @@ TEST_F(TarnovctlTest, MeasureIntoHeadStopsCleanlyOnceHeadHasItsLines)
     SimulatedSensor sensor;
     QProcess shell;
     shell.setChildProcessModifier(DefaultSigpipe);
-    shell.start("sh", {"-c", "{ \"$0\" measure --port \"$1\" --duration 2 --csv -; echo \"status $?\" >&2; } | head -n 3",
+    // The eight '#' lines and the column names, then two measurements.
+    shell.start("sh", {"-c", "{ \"$0\" measure --port \"$1\" --duration 2 --csv -; echo \"status $?\" >&2; } | head -n 11",
                        QStringLiteral(TARNOVCTL_PATH), Device(sensor)});
     ASSERT_TRUE(shell.waitForFinished(30000));
     const std::string out = shell.readAllStandardOutput().toStdString();
     const std::string err = shell.readAllStandardError().toStdString();
     ExpectWholeCsvLines(out);
-    EXPECT_EQ(Lines(out).size(), 3u) << out;
+    EXPECT_EQ(Lines(out).size(), 11u) << out;
+    EXPECT_EQ(CsvRows(out).size(), 3u) << out;
     EXPECT_NE(err.find("status 0\n"), std::string::npos) << "no SIGPIPE (status 141) nor failure: " << err;
     const long written = SummaryCount(err);
     EXPECT_GE(written, 2) << err;
@@ -906,11 +1003,11 @@ TEST_F(TarnovctlTest, MeasureUntilStoppedEndsCleanlyOnSigintOrSigterm)
         run.start(QStringLiteral(TARNOVCTL_PATH), {"measure", "--port", Device(sensor), "--count", "0"});
         std::string out;
         const QDeadlineTimer patience(30000);
-        while (Lines(out).size() < 5 && !patience.hasExpired() && run.state() != QProcess::NotRunning) {
+        while (CsvRows(out).size() < 5 && !patience.hasExpired() && run.state() != QProcess::NotRunning) {
             run.waitForReadyRead(1000);
             out += run.readAllStandardOutput().toStdString();
         }
-        ASSERT_GE(Lines(out).size(), 5u) << "measures on and on: " << out << run.readAllStandardError().toStdString();
+        ASSERT_GE(CsvRows(out).size(), 5u) << "measures on and on: " << out << run.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), signal), 0);
         ASSERT_TRUE(run.waitForFinished(30000));
         out += run.readAllStandardOutput().toStdString();
@@ -918,7 +1015,7 @@ TEST_F(TarnovctlTest, MeasureUntilStoppedEndsCleanlyOnSigintOrSigterm)
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.exitCode(), 0) << err;
         ExpectWholeCsvLines(out);
-        const long measured = static_cast<long>(Lines(out).size()) - 1;
+        const long measured = static_cast<long>(CsvRows(out).size()) - 1;
         EXPECT_EQ(SummaryCount(err), measured) << err;
         EXPECT_EQ(StatisticsValue(err, "count"), std::to_string(measured)) << "and in the statistics: " << err;
         EXPECT_EQ(static_cast<long>(AnswersTo(sensor.requests()).size()), measured)

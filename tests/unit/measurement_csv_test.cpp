@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/strip_sample.h"
 #include "files/measurement_csv.h"
 
 namespace tarnov {
@@ -18,6 +19,9 @@ std::vector<std::string> Split(const std::string& text, char separator)
         parts.push_back(part);
     return parts;
 }
+
+// 2026-12-19 04:05:06.789 UTC.
+constexpr std::int64_t kMoment = 1797653106789;
 
 MeasurementValues Reply()
 {
@@ -36,18 +40,77 @@ MeasurementValues Reply()
     return m;
 }
 
-TEST(MeasurementCsv, HeaderNamesTheColumnsOfEveryLine)
+ExportDescription Description()
 {
-    const std::string header = MeasurementCsvHeader();
-    ASSERT_EQ(header.back(), '\n');
-    const auto names = Split(header.substr(0, header.size() - 1), ',');
-    EXPECT_EQ(names, (std::vector<std::string>{"time_s", "Ledge", "Redge", "Mvalue", "umValue", "tVal", "tol",
-                                               "edcnt", "anaMax", "anaMin"}));
+    ExportDescription d;
+    d.title = "TARNOV measurement log";
+    d.program = "tarnovctl 2.4b";
+    d.sensorType = "ccdtype 104 (CCD 2048 / 14 µm)";
+    d.firmware = "FW 2.41 Board 1";
+    d.port = "/dev/pts/7";
+    d.parameters.tVal = 1800;
+    d.started = {kMoment, 3600};
+    return d;
+}
 
-    const std::string line = MeasurementCsvLine(2.5, Reply());
-    ASSERT_EQ(line.back(), '\n');
-    EXPECT_EQ(line, "2.500,101,1900,1799,65541,1800,40,2,1850,1750\n");
-    EXPECT_EQ(Split(line, ',').size(), names.size());
+// The lines before the first that is not a comment, and the rest.
+struct Parts {
+    std::vector<std::string> comments;
+    std::vector<std::string> rows;
+};
+
+Parts SplitComments(const std::string& text)
+{
+    Parts parts;
+    for (const std::string& line : Split(text, '\n'))
+        (parts.rows.empty() && line.rfind('#', 0) == 0 ? parts.comments : parts.rows).push_back(line);
+    return parts;
+}
+
+TEST(MeasurementCsv, CommentLinesSayWhatTheFileHoldsThenTheColumnsWithTheirUnits)
+{
+    const std::string header = MeasurementCsvHeader(Description());
+    ASSERT_EQ(header.back(), '\n');
+    const Parts parts = SplitComments(header);
+    EXPECT_EQ(parts.comments, (std::vector<std::string>{
+                                  "# TARNOV measurement log",
+                                  "# program: tarnovctl 2.4b",
+                                  "# started: 2026-12-19T05:05:06.789+01:00",
+                                  "# sensor_type: ccdtype 104 (CCD 2048 / 14 µm)",
+                                  "# firmware: FW 2.41 Board 1",
+                                  "# port: /dev/pts/7",
+                                  "# parameters: power=500 rs232Mode=0 vThd=512 anaMode=0 polarity=1 eMode=1 eBeg=1 "
+                                  "eEnd=1024 tVal=1800 tTol=100 opMode=0 eHardware=1 slope=1024 intersect=30000 "
+                                  "average=0 deltaTol=0 trigMode=0",
+                                  "# units: time_iso8601 local time with UTC offset; time_s seconds since the start; "
+                                  "_px positions in the sensor's virtual pixels; _um micrometres; edcnt edges found"}));
+    ASSERT_EQ(parts.rows.size(), 1u);
+    const auto names = Split(parts.rows[0], ',');
+    EXPECT_EQ(names, (std::vector<std::string>{"time_iso8601", "time_s", "Ledge_px", "Redge_px", "Mvalue_px",
+                                               "umValue_um", "tVal_px", "tol_px", "edcnt", "anaMax_px",
+                                               "anaMin_px"}));
+
+    const std::string line = MeasurementCsvLine({kMoment + 2500, 3600}, 2.5, Reply());
+    EXPECT_EQ(line, "2026-12-19T05:05:09.289+01:00,2.500,101,1900,1799,65541,1800,40,2,1850,1750\n");
+    EXPECT_EQ(Split(line.substr(0, line.size() - 1), ',').size(), names.size());
+}
+
+TEST(WallTime, Iso8601IsLocalTimeWithMillisecondsAndTheOffset)
+{
+    struct Case {
+        WallTime t;
+        const char* text;
+    };
+    for (const Case& c : {Case{{0, 0}, "1970-01-01T00:00:00.000+00:00"},
+                          Case{{kMoment, 0}, "2026-12-19T04:05:06.789+00:00"},
+                          Case{{kMoment, -12600}, "2026-12-19T00:35:06.789-03:30"},
+                          Case{{kMoment, -18000}, "2026-12-18T23:05:06.789-05:00"},   // the day before
+                          Case{{kMoment + 72000000, 7200}, "2026-12-20T02:05:06.789+02:00"},  // the day after
+                          Case{{951782400007, 0}, "2000-02-29T00:00:00.007+00:00"},   // a leap day
+                          Case{{1798761599999, 0}, "2026-12-31T23:59:59.999+00:00"},
+                          Case{{kMoment, 20700}, "2026-12-19T09:50:06.789+05:45"}}) {
+        EXPECT_EQ(Iso8601(c.t), c.text) << c.t.msSinceEpoch << " " << c.t.utcOffsetSeconds;
+    }
 }
 
 TEST(MeasurementCsv, TimeHasThreeDecimalsRounded)
@@ -58,8 +121,8 @@ TEST(MeasurementCsv, TimeHasThreeDecimalsRounded)
     };
     for (const Case c : {Case{0.0, "0.000"}, Case{0.0004, "0.000"}, Case{0.0006, "0.001"}, Case{1.23456, "1.235"},
                          Case{3600.25, "3600.250"}}) {
-        const std::string line = MeasurementCsvLine(c.seconds, MeasurementValues{});
-        EXPECT_EQ(line.substr(0, line.find(',')), c.text) << c.seconds;
+        const auto fields = Split(MeasurementCsvLine({}, c.seconds, MeasurementValues{}), ',');
+        EXPECT_EQ(fields.at(1), c.text) << c.seconds;
     }
 }
 
@@ -67,24 +130,93 @@ TEST(MeasurementCsv, MicrometresKeepTheirSignAndFullWidth)
 {
     MeasurementValues m;
     m.umValue = -1;  // words 3 and 4 both 0xFFFF
-    EXPECT_EQ(Split(MeasurementCsvLine(0.0, m), ',')[4], "-1");
+    EXPECT_EQ(Split(MeasurementCsvLine({}, 0.0, m), ',')[5], "-1");
     m.umValue = 2000000000;
-    EXPECT_EQ(Split(MeasurementCsvLine(0.0, m), ',')[4], "2000000000");
+    EXPECT_EQ(Split(MeasurementCsvLine({}, 0.0, m), ',')[5], "2000000000");
 }
 
-TEST(StripHistoryCsv, OneLinePerSampleOldestFirstWithTheFiveTraces)
+// A firmware text or a device name may hold anything: none of it may end a
+// comment line, start a row or open a quoted field.
+TEST(MeasurementCsv, OutsideTextsStayOnTheirOwnCommentLine)
+{
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    for (const Case& c : {Case{"FW\n2.41", "FW␊2.41"}, Case{"FW\r\n1,2,3", "FW␍␊1,2,3"},
+                          Case{"a\"b,\"c\nd\"", "a'b,'c␊d'"}, Case{"#1 # 2", "#1 # 2"},
+                          Case{"tab\tdel\x7f", "tab␉del␡"}, Case{"\n", "␊"}, Case{"Größe ²", "Größe ²"}}) {
+        SCOPED_TRACE(c.text);
+        for (const bool inFirmware : {true, false}) {
+            ExportDescription d = Description();
+            (inFirmware ? d.firmware : d.port) = c.text;
+            const std::string header = MeasurementCsvHeader(d);
+            const Parts parts = SplitComments(header);
+            ASSERT_EQ(parts.comments.size(), SplitComments(MeasurementCsvHeader(Description())).comments.size());
+            EXPECT_EQ(parts.comments.at(inFirmware ? 4 : 5),
+                      std::string(inFirmware ? "# firmware: " : "# port: ") + c.written);
+            EXPECT_EQ(parts.rows.size(), 1u) << "only the column names";
+            EXPECT_EQ(header.find('"'), std::string::npos);
+            EXPECT_EQ(header.find('\r'), std::string::npos);
+        }
+    }
+}
+
+StripHistory Numbered()
 {
     StripHistory history{};
     for (int i = 0; i < kStripSamples * kStripTraces; ++i)
         history[static_cast<std::size_t>(i)] = i;
-    history[1] = 0.5;  // not a whole number: written as it is
+    return history;
+}
 
-    const auto lines = Split(StripHistoryCsv(history), '\n');
-    ASSERT_EQ(lines.size(), 1u + kStripSamples);
-    EXPECT_EQ(lines[0], "sample,upper_limit,lower_limit,tVal,Mvalue,anaMode_value");
-    EXPECT_EQ(lines[1], "1,0,0.5,2,3,4");
-    EXPECT_EQ(lines[2], "2,5,6,7,8,9");
-    EXPECT_EQ(lines[100], "100,495,496,497,498,499") << "the newest sample last";
+TEST(StripHistoryCsv, OnlyTheMeasuredSamplesOldestFirstWithTheirTimes)
+{
+    const std::string header = "sample,time_iso8601,time_s,upper_limit_px,lower_limit_px,tVal_px,Mvalue_px,"
+                               "anaMode_value_px";
+    struct Case {
+        int measured;
+        std::vector<std::string> rows;  // after the header
+    };
+    for (const Case& c : {Case{0, {}},
+                          Case{1, {"1,2026-12-19T04:05:06.789+00:00,0.000,495,496,497,498,499"}},
+                          Case{3,
+                               {"1,2026-12-19T04:05:06.789+00:00,0.000,485,486,487,488,489",
+                                "2,2026-12-19T04:05:07.039+00:00,0.250,490,491,492,493,494",
+                                "3,2026-12-19T04:05:07.289+00:00,0.500,495,496,497,498,499"}}}) {
+        SCOPED_TRACE(c.measured);
+        StripTimeline times;
+        for (int i = 0; i < c.measured; ++i)
+            times.Append({kMoment + 250 * i, 0});
+        const Parts parts = SplitComments(StripHistoryCsv(Numbered(), times, Description()));
+        EXPECT_EQ(parts.comments.front(), "# TARNOV measurement log");
+        ASSERT_FALSE(parts.rows.empty());
+        EXPECT_EQ(parts.rows[0], header);
+        EXPECT_EQ(std::vector<std::string>(parts.rows.begin() + 1, parts.rows.end()), c.rows);
+    }
+}
+
+TEST(StripHistoryCsv, AFullHistoryKeepsTheTimesOfItsLastHundredSamples)
+{
+    StripHistory history{};
+    StripTimeline times;
+    for (int n = 1; n <= kStripSamples + 30; ++n) {
+        MeasurementValues m;
+        m.Mvalue = static_cast<std::uint16_t>(n);
+        AppendStripSample(history, MakeStripSample(m, 0, 100, 4096));
+        times.Append({kMoment + 1000 * n, 0});
+    }
+    const Parts parts = SplitComments(StripHistoryCsv(history, times, Description()));
+    ASSERT_EQ(parts.rows.size(), 1u + kStripSamples);
+    const auto oldest = Split(parts.rows[1], ',');
+    const auto newest = Split(parts.rows.back(), ',');
+    EXPECT_EQ(parts.comments.at(2), "# started: 2026-12-19T04:05:37.789+00:00") << "the oldest sample's time";
+    EXPECT_EQ(oldest[0], "1");
+    EXPECT_EQ(oldest[1], "2026-12-19T04:05:37.789+00:00") << "sample 31 is the oldest kept";
+    EXPECT_EQ(oldest[6], "31") << "its Mvalue";
+    EXPECT_EQ(newest[0], "100");
+    EXPECT_EQ(newest[2], "99.000");
+    EXPECT_EQ(newest[6], "130");
 }
 
 }  // namespace

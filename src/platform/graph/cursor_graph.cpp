@@ -181,6 +181,11 @@ void CursorGraph::setCursorColour(int cursor, QRgb colour)
     queueReplot();
 }
 
+QRgb CursorGraph::cursorColour(int cursor) const
+{
+    return IsCursor(cursor) ? RgbOf(cursors_[cursor - 1].line->pen().color()) : 0;
+}
+
 std::vector<CursorGraph::Rectangle> CursorGraph::rectangles() const
 {
     std::vector<Rectangle> shown;

@@ -52,6 +52,7 @@ public:
     void SetGraphCursor(int cursor, double x, double y);
     QPointF cursorPosition(int cursor) const;
     void setCursorColour(int cursor, QRgb colour);
+    QRgb cursorColour(int cursor) const;  // 0 for no such cursor
 
     // What is plotted now, for readouts and tests. Colours are 0x00RRGGBB.
     struct Rectangle {

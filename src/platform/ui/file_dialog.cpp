@@ -34,7 +34,6 @@ void SetUpFor(QFileDialog& dialog, FileSelectButton button)
 int FileSelectPopup(QWidget* parent, const FileSelectRequest& request, QString& path)
 {
     QFileDialog dialog(parent, request.title, request.directory, request.filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     SetUpFor(dialog, request.button);
     const QString extension = FilterExtension(request.filter);
     dialog.setDefaultSuffix(extension);  // a name without extension gets it, before the overwrite question

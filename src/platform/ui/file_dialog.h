@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The file selection dialog: Qt's own file dialog (not the desktop's, so that
-// it looks the same everywhere and tests can drive it). It always offers
-// Cancel and a button for a new directory, and opens in the directory given,
-// not in the one used last.
+// The file selection dialog: the desktop's own where the platform has one
+// (the user knows its places and bookmarks), Qt's otherwise; tests ask for
+// Qt's (Qt::AA_DontUseNativeDialogs) so that they can drive it. It always
+// offers Cancel, and opens in the directory given, not in the one used last.
 #pragma once
 
 #include <QString>

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A graph's picture with its caption: the title and time above, the legend
+// below, a y scale the widget hides; the widget itself unchanged.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <set>
+
+#include "files/graph_picture.h"
+#include "platform/graph/cursor_graph.h"
+
+namespace tarnov::testing {
+namespace {
+
+bool Drawn(const QImage& image, QRect area)
+{
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                return true;
+    return false;
+}
+
+int DrawnPixels(const QImage& image, QRect area)
+{
+    int drawn = 0;
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            drawn += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return drawn;
+}
+
+std::set<QRgb> Colours(const QImage& image)
+{
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y) & 0xFFFFFF);
+    return colours;
+}
+
+class GraphPicture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        graph_.resize(400, 300);
+        // As the bar graph on screen: no y scale.
+        graph_.yAxis->setTicks(false);
+        graph_.yAxis->setTickLabels(false);
+        graph_.PlotRectangle(10, 0.2, 300, 0.8, 0xFF0000, 0xFF0000);
+    }
+
+    platform::CursorGraph graph_;
+};
+
+TEST_F(GraphPicture, TitleTimeAndLegendAreDrawnAndWrittenIntoTheTextFields)
+{
+    const GraphCaption bare;
+    GraphCaption full;
+    full.title = "Bar graph";
+    full.time = "2026-12-19T05:05:06.789+01:00";
+    full.software = "tarnov-derar 2.4b";
+    full.legend = {{"first", 0x123456}, {"second", 0xABCDEF}};
+
+    const QImage plain = DrawGraphPicture(graph_, QSize(400, 300), bare);
+    const QImage captioned = DrawGraphPicture(graph_, QSize(400, 300), full);
+    EXPECT_EQ(captioned.width(), 400);
+    EXPECT_GT(captioned.height(), plain.height()) << "the plot at the size asked for, the legend below it";
+    const int textHeight = QFontMetrics(graph_.font()).height();
+    EXPECT_FALSE(Drawn(plain, QRect(0, 0, 400, textHeight)));
+    EXPECT_TRUE(Drawn(captioned, QRect(0, 0, 200, textHeight + 6))) << "the title, on the left";
+    EXPECT_TRUE(Drawn(captioned, QRect(200, 0, 200, textHeight + 6))) << "the time, on the right";
+    for (const QRgb colour : {QRgb{0x123456}, QRgb{0xABCDEF}}) {
+        EXPECT_TRUE(Colours(captioned).count(colour)) << std::hex << colour;
+        EXPECT_FALSE(Colours(plain).count(colour)) << std::hex << colour;
+    }
+    EXPECT_EQ(captioned.text("Title"), "Bar graph");
+    EXPECT_EQ(captioned.text("Creation Time"), "2026-12-19T05:05:06.789+01:00");
+    EXPECT_EQ(captioned.text("Software"), "tarnov-derar 2.4b");
+    EXPECT_EQ(captioned.text("Description"), "#123456: first\n#abcdef: second");
+}
+
+TEST_F(GraphPicture, AYScaleHiddenOnScreenIsDrawnOnlyIntoThePicture)
+{
+    GraphCaption scaled;
+    scaled.yAxisLabel = "Bar height";
+    const QImage without = DrawGraphPicture(graph_, QSize(400, 300), GraphCaption{});
+    const QImage with = DrawGraphPicture(graph_, QSize(400, 300), scaled);
+    EXPECT_GT(DrawnPixels(with, QRect(0, 0, 60, 300)), DrawnPixels(without, QRect(0, 0, 60, 300)) + 50)
+        << "ticks, their labels and the axis label";
+    EXPECT_FALSE(graph_.yAxis->tickLabels()) << "the widget keeps its look";
+    EXPECT_FALSE(graph_.yAxis->ticks());
+    EXPECT_TRUE(graph_.yAxis->label().isEmpty());
+}
+
+TEST_F(GraphPicture, ALegendWiderThanThePictureWrapsAndKeepsEveryEntry)
+{
+    GraphCaption caption;
+    for (int i = 0; i < 8; ++i)
+        caption.legend.push_back({QStringLiteral("entry number %1").arg(i), QRgb(0x102030 + 0x010101 * i)});
+    const QImage picture = DrawGraphPicture(graph_, QSize(220, 300), caption);
+    EXPECT_EQ(picture.width(), 220);
+    const std::set<QRgb> colours = Colours(picture);
+    for (const LegendEntry& entry : caption.legend)
+        EXPECT_TRUE(colours.count(entry.colour)) << entry.name.toStdString();
+    const int lines = QFontMetrics(graph_.font()).height();
+    EXPECT_GT(picture.height(), DrawGraphPicture(graph_, QSize(220, 300), GraphCaption{}).height() + 3 * lines)
+        << "the entries on lines of their own";
+}
+
+}  // namespace
+}  // namespace tarnov::testing
