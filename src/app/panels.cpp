@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 
 #include "app/ring_items.h"
+#include "display/raw_strip_chart.h"
 #include "platform/ui/window_fit.h"
 
 namespace tarnov {
@@ -20,6 +21,7 @@ void LabelGraphs(Ui::MainPanel& ui)
     ui.GRAPHVideo->yAxis->setLabel(QObject::tr("Video signal"));
     ui.STRIPRaw->xAxis->setLabel(QObject::tr("Measurements, newest on the right"));
     ui.STRIPRaw->yAxis->setLabel(QObject::tr("Position"));
+    LabelStripChart(*ui.STRIPRaw);
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(Export, EachGraphSavesAsAPictureOfWhatItDraws)
     for (const Case& c : {
              Case{"actionPngBar", "bar.png", m.GRAPHBar->size(), {0xFF0000, 0x00FF00}},  // edge bars, tolerance band
              Case{"actionPngVideo", "video.png", m.GRAPHVideo->size(), {0xFF0000}},     // the video line
-             Case{"actionPngStrip", "strip.png", m.GRAPHVideo->size(), {0xFF0000}},     // the measured value
+             Case{"actionPngStrip", "strip.png", m.GRAPHVideo->size(), {0xD55E00}},     // the measured value
          }) {
         SCOPED_TRACE(c.file);
         Choose(c.action, InDir(c.file));

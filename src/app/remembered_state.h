@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the program remembers from one run to the next, in QSettings at the
+// platform's usual place: the port (by device path, and the adapter's serial
+// number where it has one), the windows' geometry, whether the calibration
+// panel was open, the strip chart's zoom, the nominal sizes of the
+// calibration objects, and whether a returning adapter reconnects. The
+// parameter file dialogs are not among them: they open in the program's
+// directory every time.
+#pragma once
+
+#include <QSettings>
+
+#include <memory>
+
+namespace tarnov {
+
+struct Program;
+
+// The program's settings.
+std::unique_ptr<QSettings> ProgramSettings();
+
+// Forgets everything remembered: the next start is a first start.
+void ForgetRememberedState();
+
+// The number of the remembered port when it is in the port directory now,
+// else 0.
+int RememberedPort();
+
+// Sets the panels from what is remembered: call before PANEL is shown.
+void RestoreRememberedState(Program& p);
+
+// Shows POPUP when it was open at the last end: call once PANEL shows.
+void RestoreRememberedPopup(Program& p);
+
+// Remembers the state of the panels now.
+void RememberState(Program& p);
+
+}  // namespace tarnov
