@@ -32,8 +32,8 @@ MainPanel::MainPanel()
     FillPanelRings(ui);
     LabelGraphs(ui);
     ui.STRIPRaw->hide();  // the video graph shows until run mode starts
-    // The settings column scrolls on a short screen; the graphs take the rest.
-    platform::FitWidthToContent(*ui.scrollLeft);
+    // The settings column shows whole; the graphs take the rest.
+    platform::FitToContent(*ui.scrollLeft);
     platform::FitIntoScreen(*this);
 }
 
