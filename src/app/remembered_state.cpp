@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/remembered_state.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/panel_callbacks.h"
@@ -20,6 +21,7 @@ const QString kPopupOpen = QStringLiteral("windows/popupOpen");
 const QString kStripZoom = QStringLiteral("stripChart/zoom");
 const QString kObject1 = QStringLiteral("calibration/object1");
 const QString kObject2 = QStringLiteral("calibration/object2");
+const QString kExportFolder = QStringLiteral("folders/export");
 
 void RestoreValue(QSettings& s, const QString& key, QSpinBox* field)
 {
@@ -78,6 +80,17 @@ void RestoreRememberedPopup(Program& p)
         return;
     p.main().TOGGBTN_ParaII->setChecked(true);
     CC_TOGGBTN_ParaII(p, ControlEvent::Commit);
+}
+
+QString RememberedExportFolder()
+{
+    const QString folder = ProgramSettings()->value(kExportFolder).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void RememberExportFolder(const QString& folder)
+{
+    ProgramSettings()->setValue(kExportFolder, folder);
 }
 
 void RememberState(Program& p)

@@ -32,6 +32,11 @@ void RestoreRememberedState(Program& p);
 // Shows POPUP when it was open at the last end: call once PANEL shows.
 void RestoreRememberedPopup(Program& p);
 
+// Where exports and recordings go: the folder of the last one, while it
+// exists, else the home directory. Remembered at once, for every choice.
+QString RememberedExportFolder();
+void RememberExportFolder(const QString& folder);
+
 // Remembers the state of the panels now.
 void RememberState(Program& p);
 

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "app/port_watch.h"
 #include "app/remembered_state.h"
@@ -126,6 +131,60 @@ TEST_F(RememberedStateTest, ARememberedPortThatIsGoneLeavesPort1)
     ProgramSettings()->setValue("port/device", "/dev/no-such-adapter");
     EXPECT_EQ(Run(PortMemory::UseRemembered).link.com, 1);
     EXPECT_FALSE(first.commands().empty());
+}
+
+// Exports the strip chart through its menu to path ("": cancels); the folder
+// the dialog opened in.
+QString ExportStripChart(Program& p, const QString& path)
+{
+    auto opened = std::make_shared<QString>();
+    WhenFileDialogOpens([opened, path](QFileDialog& dialog) {
+        *opened = QDir(dialog.directory()).absolutePath();
+        if (path.isEmpty()) {
+            dialog.reject();
+            return;
+        }
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(path);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    p.panel->findChild<QAction*>("actionExportStripCsv")->trigger();
+    return *opened;
+}
+
+TEST_F(RememberedStateTest, ExportsOpenWhereTheLastRunExportedWhileThatFolderExists)
+{
+    auto folder = std::make_unique<QTemporaryDir>();
+    const QString place = QDir(folder->path()).absolutePath();
+    EXPECT_EQ(ExportStripChart(Run(PortMemory::Ignore), place + "/strip.csv"), QDir::homePath());
+    EXPECT_TRUE(QFileInfo::exists(place + "/strip.csv"));
+    EXPECT_EQ(ExportStripChart(Run(PortMemory::Ignore), place + "/again.csv"), place) << "the next run";
+    folder.reset();
+    EXPECT_EQ(ExportStripChart(Run(PortMemory::Ignore), {}), QDir::homePath()) << "a folder that is gone";
+}
+
+TEST(ResetSettings, TheOptionForgetsWhatThePreviousRunsLeft)
+{
+    const QTemporaryDir config;
+    const QString file = config.filePath("tarnov/tarnov-derar.conf");
+    ASSERT_TRUE(QDir().mkpath(config.filePath("tarnov")));
+    {
+        QSettings left(file, QSettings::IniFormat);
+        left.setValue("port/device", "/dev/ttyUSB7");
+        left.setValue("stripChart/zoom", 1);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    // The program beside tarnovctl in the build tree.
+    program.start(QDir(QFileInfo(QStringLiteral(TARNOVCTL_PATH)).absolutePath() + "/..").absoluteFilePath("src/app/tarnov-derar"),
+                  {"--simulate", "--reset-settings", "--exit-after-start"});
+    ASSERT_TRUE(program.waitForFinished(60000)) << program.errorString().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    QSettings after(file, QSettings::IniFormat);
+    EXPECT_FALSE(after.contains("port/device"));
+    EXPECT_FALSE(after.contains("stripChart/zoom"));
 }
 
 }  // namespace
