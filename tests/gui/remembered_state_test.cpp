@@ -181,7 +181,9 @@ TEST(ResetSettings, TheOptionForgetsWhatThePreviousRunsLeft)
     program.start(QDir(QFileInfo(QStringLiteral(TARNOVCTL_PATH)).absolutePath() + "/..").absoluteFilePath("src/app/tarnov-derar"),
                   {"--simulate", "--reset-settings", "--exit-after-start"});
     ASSERT_TRUE(program.waitForFinished(60000)) << program.errorString().toStdString();
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const std::string said = (program.readAllStandardOutput() + program.readAllStandardError()).toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said;
+    EXPECT_EQ(program.exitCode(), 0) << said;
     QSettings after(file, QSettings::IniFormat);
     EXPECT_FALSE(after.contains("port/device"));
     EXPECT_FALSE(after.contains("stripChart/zoom"));
