@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/panel_callbacks.h"
+#include "app/port_ring.h"
 #include "app/port_watch.h"
 #include "app/program.h"
 #include "platform/io/port_directory.h"
@@ -31,19 +32,7 @@ void RestoreValue(QSettings& s, const QString& key, QSpinBox* field)
         field->setValue(value);
 }
 
-}  // namespace
-
-std::unique_ptr<QSettings> ProgramSettings()
-{
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarnov"),
-                                       QStringLiteral("tarnov-derar"));
-}
-
-void ForgetRememberedState()
-{
-    ProgramSettings()->clear();
-}
-
+// The number of the remembered port when it is in the port directory now, else 0.
 int RememberedPort()
 {
     const auto s = ProgramSettings();
@@ -59,6 +48,28 @@ int RememberedPort()
     if (QFileInfo::exists(QString::fromStdString(remembered.systemLocation)))
         return platform::AddTypedPort(remembered.systemLocation);
     return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<QSettings> ProgramSettings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarnov"),
+                                       QStringLiteral("tarnov-derar"));
+}
+
+void ForgetRememberedState()
+{
+    ProgramSettings()->clear();
+}
+
+void TakeRememberedPort(Program& p)
+{
+    const int remembered = RememberedPort();
+    if (remembered <= 0)
+        return;
+    p.link.com = remembered;
+    FillPortRing(p.main().DropDCom, remembered);
 }
 
 void RestoreRememberedState(Program& p)

@@ -22,9 +22,9 @@ std::unique_ptr<QSettings> ProgramSettings();
 // Forgets everything remembered: the next start is a first start.
 void ForgetRememberedState();
 
-// The number of the remembered port when it is in the port directory now,
-// else 0.
-int RememberedPort();
+// Makes the remembered port the port in use (com and the port ring) when it
+// is there now; otherwise leaves port 1.
+void TakeRememberedPort(Program& p);
 
 // Sets the panels from what is remembered: call before PANEL is shown.
 void RestoreRememberedState(Program& p);

@@ -60,10 +60,8 @@ void StartProgram(Program& p, PortMemory memory)
     InstallHelpMenu(p);
     MakePortRingLive(p.main().DropDCom);
     RestoreRememberedState(p);
-    if (const int remembered = memory == PortMemory::UseRemembered ? RememberedPort() : 0; remembered > 0) {
-        p.link.com = remembered;
-        FillPortRing(p.main().DropDCom, remembered);
-    }
+    if (memory == PortMemory::UseRemembered)
+        TakeRememberedPort(p);
     InitRS232(p, p.link.com);
     InitGUI(p);
     p.panel->show();
