@@ -9,6 +9,7 @@
 #include "app/port_watch.h"
 #include "app/program.h"
 #include "platform/io/port_directory.h"
+#include "platform/ui/ring.h"
 
 namespace tarnov {
 namespace {
@@ -23,6 +24,7 @@ const QString kStripZoom = QStringLiteral("stripChart/zoom");
 const QString kObject1 = QStringLiteral("calibration/object1");
 const QString kObject2 = QStringLiteral("calibration/object2");
 const QString kExportFolder = QStringLiteral("folders/export");
+const QString kLinkFolder = QStringLiteral("port/linkFolder");  // set by hand in the settings file
 
 void RestoreValue(QSettings& s, const QString& key, QSpinBox* field)
 {
@@ -75,6 +77,11 @@ void TakeRememberedPort(Program& p)
 void RestoreRememberedState(Program& p)
 {
     const auto s = ProgramSettings();
+    if (const QString links = s->value(kLinkFolder).toString(); !links.isEmpty()) {
+        platform::SetDeviceLinkFolder(links.toStdString());
+        platform::RefreshSystemPorts();
+        FillPortRing(p.main().DropDCom, platform::GetRingValue(p.main().DropDCom));
+    }
     p.panel->restoreGeometry(s->value(kPanelGeometry).toByteArray());
     p.popup->restoreGeometry(s->value(kPopupGeometry).toByteArray());
     if (s->contains(kStripZoom))

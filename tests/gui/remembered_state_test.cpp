@@ -11,8 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <filesystem>
+
 #include "app/port_watch.h"
 #include "app/remembered_state.h"
+#include "platform/io/port_directory.h"
 #include "platform/ui/ring.h"
 #include "program_fixture.h"
 
@@ -26,6 +29,7 @@ protected:
     {
         End();
         platform::SetPortDirectory({});
+        platform::SetDeviceLinkFolder({});
         ForgetRememberedState();
     }
 
@@ -131,6 +135,23 @@ TEST_F(RememberedStateTest, ARememberedPortThatIsGoneLeavesPort1)
     ProgramSettings()->setValue("port/device", "/dev/no-such-adapter");
     EXPECT_EQ(Run(PortMemory::UseRemembered).link.com, 1);
     EXPECT_FALSE(first.commands().empty());
+}
+
+TEST_F(RememberedStateTest, ALinkFolderOfTheSettingsListsItsPortsAndARememberedLinkIsSetUp)
+{
+    const QTemporaryDir links;
+    const std::string link = links.filePath("bench-sensor").toStdString();
+    std::filesystem::create_symlink(second.device(), link);
+    {
+        const auto settings = ProgramSettings();
+        settings->setValue("port/linkFolder", links.path());
+        settings->setValue("port/device", QString::fromStdString(link));
+    }
+    Program& p = Run(PortMemory::UseRemembered);
+    EXPECT_GE(p.main().DropDCom->findText("bench-sensor", Qt::MatchContains), 0);
+    EXPECT_EQ(platform::ComDevice(p.link.com), link);
+    EXPECT_TRUE(first.commands().empty());
+    EXPECT_EQ(second.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}));
 }
 
 // Exports the strip chart through its menu to path ("": cancels); the folder
