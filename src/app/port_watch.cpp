@@ -23,6 +23,14 @@ void MarkReadoutsStale(Program& p)
             readout->setStale(true);
 }
 
+// A pty's number names nothing once it is closed: the system gives it to
+// the next pty, of any program. Only a serial number or a lasting path (a
+// device node of an adapter, a link) tells that the port came back.
+bool LastingIdentity(const platform::PortFacts& facts)
+{
+    return !facts.serialNumber.empty() || facts.systemLocation.rfind("/dev/pts/", 0) != 0;
+}
+
 // An enumerated port is there by being enumerated; a path must exist (a
 // link that points nowhere does not).
 bool DeviceThere(const platform::PortEntry& entry)
@@ -56,7 +64,7 @@ void PortWatch::Take(LinkEvent event)
         MarkReadoutsStale(p_);
     } else if (event == LinkEvent::PortOpened) {
         const platform::PortEntry* entry = platform::FindPort(p_.link.com);
-        inUse_ = entry != nullptr ? std::optional(entry->facts) : std::nullopt;
+        inUse_ = entry != nullptr && LastingIdentity(entry->facts) ? std::optional(entry->facts) : std::nullopt;
     }
 }
 

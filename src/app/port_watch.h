@@ -5,10 +5,11 @@
 // adapter appears again the port set-up runs on it by itself, unless the
 // user turned that off.
 //
-// A pty (the simulator, a network serial server) has no serial number, so it
-// is known by its path: a link that is made to point at the new pty
-// (/dev/serial/by-id names hold the adapter's serial number in the same way)
-// is the same port coming back.
+// A pty (the simulator, a network serial server) has no serial number, and
+// its number is given to the next pty of any program once it closes, so a
+// bare /dev/pts/N is never reconnected: a link that is made to point at the
+// new pty (/dev/serial/by-id names hold the adapter's serial number in the
+// same way) is the same port coming back.
 #pragma once
 
 #include <QObject>

@@ -172,6 +172,21 @@ TEST_F(PortWatchTest, TheSamePortComingBackIsSetUpBySelfUnlessTurnedOff)
     EXPECT_EQ(platform::GetRingValue(&ring()), 1);
 }
 
+TEST_F(PortWatchTest, ABarePtyIsNotReconnectedForItsNumberGoesToTheNextPty)
+{
+    auto first = std::make_unique<SimulatedSensor>();
+    const std::string device = first->device();
+    Start({device});
+    first->server().Vanish();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !platform::IsComOpen(1); }));
+    first.reset();
+    SilentPty stranger;  // the next pty may well get the same number
+    UsePorts({device});  // and is then listed under it
+    PortWatchOf(p())->Look();
+    EXPECT_FALSE(platform::IsComOpen(1));
+    EXPECT_TRUE(p().main().TEXTStatus->text().contains("lost")) << p().main().TEXTStatus->text().toStdString();
+}
+
 TEST_F(PortWatchTest, APortThatNeverOpenedIsNotRetried)
 {
     SilentPty nobody;
