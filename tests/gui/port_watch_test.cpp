@@ -22,11 +22,13 @@
 namespace tarnov::testing {
 namespace {
 
-// A link at a fixed path to whichever pty serves now.
+// A link at a fixed path to whichever pty serves now. Its name is the
+// process's own: the serial port's lock file is named after it, and test
+// programs run side by side.
 class DeviceLink {
 public:
-    explicit DeviceLink(const QString& folder, const char* name = "sensor")
-        : path_((folder + QLatin1Char('/') + QLatin1String(name)).toStdString())
+    explicit DeviceLink(const QString& folder)
+        : path_((folder + QStringLiteral("/sensor-%1").arg(QCoreApplication::applicationPid())).toStdString())
     {
     }
     ~DeviceLink() { std::filesystem::remove(path_); }
@@ -153,7 +155,8 @@ TEST_F(PortWatchTest, TheSamePortComingBackIsSetUpBySelfUnlessTurnedOff)
     ASSERT_TRUE(reconnect.isChecked()) << "on unless turned off";
 
     first->server().Vanish();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !platform::IsComOpen(1); }));
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] { return !platform::IsComOpen(1) && p().main().TEXTStatus->text().contains("lost"); }));
     first.reset();
     SimulatedSensor second;
     link.PointAt(second.device());
@@ -178,13 +181,14 @@ TEST_F(PortWatchTest, ABarePtyIsNotReconnectedForItsNumberGoesToTheNextPty)
     const std::string device = first->device();
     Start({device});
     first->server().Vanish();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !platform::IsComOpen(1); }));
+    const auto saysLost = [this] { return p().main().TEXTStatus->text().contains("lost"); };
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !platform::IsComOpen(1) && saysLost(); }));
     first.reset();
     SilentPty stranger;  // the next pty may well get the same number
     UsePorts({device});  // and is then listed under it
     PortWatchOf(p())->Look();
     EXPECT_FALSE(platform::IsComOpen(1));
-    EXPECT_TRUE(p().main().TEXTStatus->text().contains("lost")) << p().main().TEXTStatus->text().toStdString();
+    EXPECT_TRUE(saysLost()) << p().main().TEXTStatus->text().toStdString();
 }
 
 TEST_F(PortWatchTest, APortThatNeverOpenedIsNotRetried)

@@ -140,7 +140,9 @@ TEST_F(RememberedStateTest, ARememberedPortThatIsGoneLeavesPort1)
 TEST_F(RememberedStateTest, ALinkFolderOfTheSettingsListsItsPortsAndARememberedLinkIsSetUp)
 {
     const QTemporaryDir links;
-    const std::string link = links.filePath("bench-sensor").toStdString();
+    // Named for this process: the serial port's lock file is named after the link.
+    const std::string link =
+        links.filePath(QStringLiteral("bench-sensor-%1").arg(QCoreApplication::applicationPid())).toStdString();
     std::filesystem::create_symlink(second.device(), link);
     {
         const auto settings = ProgramSettings();
