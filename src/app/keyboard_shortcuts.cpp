@@ -44,13 +44,17 @@ void AddWindow(std::vector<ShortcutRow>& rows, QWidget* window)
 {
     const QString name = window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle();
     std::vector<ShortcutRow> found;
+    // Only the window's own controls: its dialogs and other windows have keys of their own.
+    const auto inWindow = [window](const QWidget* w) { return w->window() == window; };
     for (auto* button : window->findChildren<QAbstractButton*>())
-        AddMnemonic(found, button->text(), Plain(button->text()), name);
+        if (inWindow(button))
+            AddMnemonic(found, button->text(), Plain(button->text()), name);
     for (auto* label : window->findChildren<QLabel*>())
-        if (label->buddy() != nullptr)
+        if (inWindow(label) && label->buddy() != nullptr)
             AddMnemonic(found, label->text(), QObject::tr("%1 (moves to the field)").arg(Plain(label->text())), name);
     for (auto* box : window->findChildren<QGroupBox*>())
-        AddMnemonic(found, box->title(), QObject::tr("%1 (moves into the group)").arg(Plain(box->title())), name);
+        if (inWindow(box))
+            AddMnemonic(found, box->title(), QObject::tr("%1 (moves into the group)").arg(Plain(box->title())), name);
     for (auto* menu : window->findChildren<QMenu*>()) {
         AddMnemonic(found, menu->title(), QObject::tr("%1 menu").arg(Plain(menu->title())), name);
         for (QAction* action : menu->actions())

@@ -63,6 +63,8 @@ TEST_F(HelpMenu, ShortcutsAreReadFromTheLiveWidgetsAndActions)
     auto* table = p().panel->findChild<QTableWidget*>("TABLEShortcuts");
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rowCount(), static_cast<int>(after.size()));
+    EXPECT_EQ(LiveShortcuts({p().panel.get(), p().popup.get()}).size(), after.size())
+        << "an open dialog's own buttons are not the panel's keys";
 }
 
 }  // namespace
