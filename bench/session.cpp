@@ -20,7 +20,7 @@ namespace {
 
 void UseAsPort1(const std::string& device)
 {
-    platform::SetPortDirectory({{1, device, [device] { return device; }, true}});
+    platform::SetPortDirectory({{1, device, [device] { return device; }, true, false, {device, device, {}, {}, {}}}});
 }
 
 constexpr double kExposeSeconds = 10.0;

@@ -24,7 +24,7 @@ SensorSession::~SensorSession()
 
 bool SensorSession::Open(const std::string& device)
 {
-    platform::SetPortDirectory({{kPort, device, [device] { return device; }, false}});
+    platform::SetPortDirectory({{kPort, device, [device] { return device; }, false, false, {}}});
     link.com = kPort;
     // The port is the device the command was given, and there is no ring to
     // pick another from.

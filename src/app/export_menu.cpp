@@ -13,6 +13,7 @@
 #include "app/menu_bar.h"
 #include "app/program.h"
 #include "app/program_export.h"
+#include "app/remembered_state.h"
 #include "files/export_graph_png.h"
 #include "files/export_strip_chart.h"
 #include "platform/ui/file_dialog.h"
@@ -23,9 +24,9 @@ namespace tarnov {
 namespace {
 
 // Where the next export dialog opens: the directory of the last file
-// exported, at first the home directory.
+// exported, at first the one remembered from the last run.
 struct ExportPlace {
-    QString directory = QDir::homePath();
+    QString directory = RememberedExportFolder();
 };
 using Place = std::shared_ptr<ExportPlace>;
 
@@ -39,6 +40,7 @@ QString ChooseFile(Program& p, const Place& place, const QString& title, const Q
     if (platform::FileSelectPopup(p.panel.get(), request, path) <= 0)
         return {};
     place->directory = QFileInfo(path).absolutePath();
+    RememberExportFolder(place->directory);
     return path;
 }
 

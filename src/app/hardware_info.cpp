@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "app/parameter_rows.h"
 #include "app/program.h"
 #include "link/exchanges.h"
 #include "link/hardware/hardware_reply.h"
@@ -42,8 +43,8 @@ void ApplySensorProfile(Program& p, const SensorTypeProfile& profile)
         m.SWITCHOpMode->setStateTexts(FromSensorText(profile.switchLabels->on),
                                       FromSensorText(profile.switchLabels->off));
     if (profile.trigModeShown) {
-        m.formParameters->setRowVisible(m.RINGTrigMode, *profile.trigModeShown);
-        m.formParameters->setRowVisible(m.NUMDeltaTol, !*profile.trigModeShown);
+        SetParameterRowVisible(m, m.RINGTrigMode, *profile.trigModeShown);
+        SetParameterRowVisible(m, m.NUMDeltaTol, !*profile.trigModeShown);
     }
     if (profile.dimRs232Mode)
         m.RINGRs232Mode->setEnabled(false);

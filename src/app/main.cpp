@@ -6,12 +6,15 @@
 
 #include <cstring>
 
+#include "app/remembered_state.h"
 #include "app/startup.h"
 
 namespace {
 
 const QCommandLineOption kSimulate("simulate", "Use the built-in simulated sensor as port 1.");
 const QCommandLineOption kPort("port", "Use DEVICE (a serial device or a pty) as port 1.", "DEVICE");
+const QCommandLineOption kResetSettings("reset-settings",
+                                        "Start clean: forget the remembered port, windows and values.");
 const QCommandLineOption kExitAfterStart(
     "exit-after-start",
     "Check an installation: quit once start-up is over and print the status line on stdout "
@@ -25,7 +28,7 @@ void Describe(QCoreApplication& app, QCommandLineParser& parser)
     parser.setApplicationDescription("Set-up and monitoring of a TARNOV line sensor over RS-232.");
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({kSimulate, kPort, kExitAfterStart});
+    parser.addOptions({kSimulate, kPort, kResetSettings, kExitAfterStart});
     parser.process(app);  // --help, --version and wrong options end here
 }
 
@@ -58,6 +61,8 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon::fromTheme("tarnov-derar"));
     Describe(app, parser);
 
+    if (parser.isSet(kResetSettings))
+        tarnov::ForgetRememberedState();
     tarnov::PortChoice ports;
     ports.simulate = parser.isSet(kSimulate);
     ports.device = parser.value(kPort).toStdString();

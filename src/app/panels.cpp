@@ -8,6 +8,7 @@
 
 #include "app/parameter_set.h"
 #include "app/ring_items.h"
+#include "display/raw_strip_chart.h"
 #include "platform/graph/graph_accessibility.h"
 #include "platform/ui/window_fit.h"
 
@@ -25,6 +26,7 @@ void LabelGraphs(Ui::MainPanel& ui)
     ui.GRAPHVideo->yAxis->setLabel(QObject::tr("Video signal"));
     ui.STRIPRaw->xAxis->setLabel(QObject::tr("Measurements, newest on the right"));
     ui.STRIPRaw->yAxis->setLabel(QObject::tr("Position"));
+    LabelStripChart(*ui.STRIPRaw);
 }
 
 // One exclusive group, ids the targets; announced as radio buttons.
@@ -57,8 +59,8 @@ MainPanel::MainPanel()
     FillPanelRings(ui);
     LabelGraphs(ui);
     ui.STRIPRaw->hide();  // the video graph shows until run mode starts
-    // The settings column scrolls on a short screen; the graphs take the rest.
-    platform::FitWidthToContent(*ui.scrollLeft);
+    // The settings column shows whole; the graphs take the rest.
+    platform::FitToContent(*ui.scrollLeft);
     platform::FitIntoScreen(*this);
 }
 

@@ -8,6 +8,10 @@ class QComboBox;
 
 namespace tarnov {
 
+namespace platform {
+class RefreshingRing;
+}
+
 class BuiltInSimulator;
 
 // The built-in simulated sensor's number when it is not port 1: far above
@@ -23,7 +27,13 @@ struct PortChoice {
 // then the serial ports of this machine, and the built-in simulated sensor.
 void SetUpPortDirectory(const PortChoice& choice, BuiltInSimulator& simulator);
 
-// One item a port, "number: label", valued by the port number; current selected.
+// One item a port, "number: label", valued by the port number, its tooltip
+// the device and what the system tells of it; current selected.
 void FillPortRing(QComboBox* ring, int current);
+
+// The ring reads the ports again each time its list opens, and takes a
+// device path typed into it (Enter) as a port of its own, which it then
+// picks as the user would.
+void MakePortRingLive(platform::RefreshingRing* ring);
 
 }  // namespace tarnov

@@ -7,15 +7,21 @@
 
 #include "app/builtin_simulator.h"
 #include "app/export_menu.h"
+#include "app/help_menu.h"
 #include "app/init_vars.h"
 #include "app/link_indicator.h"
+#include "app/message_window.h"
 #include "app/panel_callbacks.h"
 #include "app/panel_wiring.h"
 #include "app/port_setup.h"
+#include "app/port_watch.h"
 #include "app/program.h"
+#include "app/remembered_state.h"
 #include "app/status_line.h"
 #include "app/tools_menu.h"
 #include "display/graph_tools.h"
+#include "display/raw_strip_chart.h"
+#include "display/video_curve.h"
 #include "platform/io/com_services.h"
 
 namespace tarnov {
@@ -33,7 +39,7 @@ void ReportLostPort(Program& p, int port)
 
 }  // namespace
 
-void StartProgram(Program& p)
+void StartProgram(Program& p, PortMemory memory)
 {
     p.proj_dir = QCoreApplication::applicationDirPath().toStdString();
     p.link.statusSink = [&p](const std::string& text) { ShowOnStatusLine(p, text); };
@@ -42,14 +48,24 @@ void StartProgram(Program& p)
     InstallExportMenu(p);
     InstallToolsMenu(p);
     InstallGraphTools(p);
+    InstallMessageLog(p);  // before the first status text
     platform::SetPortLostHandler(
         [&p](int port, const std::string& /*reason*/) { ReportLostPort(p, port); });
 
     InitVars(p);
+    ShowVideoAxes(p);  // a sensor's own description replaces them
+    ShowStripAxes(p);
     InstallLinkIndicator(p);  // before the port set-up: its exchanges count
+    InstallPortWatch(p);
+    InstallHelpMenu(p);
+    MakePortRingLive(p.main().DropDCom);
+    RestoreRememberedState(p);
+    if (memory == PortMemory::UseRemembered)
+        TakeRememberedPort(p);
     InitRS232(p, p.link.com);
     InitGUI(p);
     p.panel->show();
+    RestoreRememberedPopup(p);
 }
 
 int RunProgram(const PortChoice& ports, AfterStart after)
@@ -59,7 +75,8 @@ int RunProgram(const PortChoice& ports, AfterStart after)
     QApplication::setQuitOnLastWindowClosed(false);  // only closing PANEL ends the program
 
     Program p;
-    StartProgram(p);
+    const bool portChosen = ports.simulate || !ports.device.empty();  // the command line wins
+    StartProgram(p, portChosen ? PortMemory::Ignore : PortMemory::UseRemembered);
     int status = 0;
     if (after == AfterStart::PrintStatusAndQuit) {
         std::printf("%s\n", qPrintable(p.main().TEXTStatus->text()));
@@ -73,6 +90,7 @@ int RunProgram(const PortChoice& ports, AfterStart after)
         }
     } else {
         QApplication::exec();
+        RememberState(p);
     }
 
     platform::SetPortLostHandler(nullptr);

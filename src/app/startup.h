@@ -8,9 +8,15 @@ namespace tarnov {
 
 struct Program;
 
-// Wires the panels, sets the start values, runs the port set-up on port 1 and
-// shows PANEL: everything before the event loop.
-void StartProgram(Program& p);
+// Whether start-up takes the port remembered from the last run.
+enum class PortMemory {
+    Ignore,         // port 1: a port given on the command line wins
+    UseRemembered,  // the remembered port when it is there, else port 1
+};
+
+// Wires the panels, sets the start values and what is remembered, runs the
+// port set-up and shows PANEL: everything before the event loop.
+void StartProgram(Program& p, PortMemory memory = PortMemory::Ignore);
 
 // What the run does once start-up is over.
 enum class AfterStart {

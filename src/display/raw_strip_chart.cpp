@@ -11,8 +11,10 @@ namespace tarnov {
 namespace {
 
 constexpr int kPointsPerScreen = kStripSamples + 1;
-constexpr QRgb kTraceColours[kStripTraces] = {colours::kDarkGreen, colours::kDarkGreen, colours::kBlack,
-                                              colours::kRed, colours::kRed};
+// Five colours apart, so that the measured value and the analog value, and
+// the two limits, can be told from each other; the legend names them.
+constexpr QRgb kTraceColours[kStripTraces] = {colours::kBluishGreen, colours::kBlue, colours::kBlack,
+                                              colours::kVermillion, colours::kReddishPurple};
 
 StripSample LatestSample(const Program& p)
 {
@@ -45,6 +47,19 @@ void PlotRAWGraphX8(Program& p)
     p.stripTimes.Append(platform::WallClock());
     if (!p.graphFreeze.HoldsBack(LiveGraph::StripChart))
         DrawHistory(p, sample);
+}
+
+void LabelStripChart(platform::StripChart& chart)
+{
+    for (int trace = 1; trace <= kStripTraces; ++trace)
+        chart.SetTraceColour(trace, kTraceColours[trace - 1]);
+    chart.SetTraceNames({QObject::tr("Upper limit"), QObject::tr("Lower limit"), QObject::tr("Target"),
+                         QObject::tr("Measured value"), QObject::tr("Analog output value")});
+}
+
+void ShowStripAxes(Program& p)
+{
+    p.main().STRIPRaw->SetLeftAxisRange(0.0, p.sensor.ccdvirtpixel);
 }
 
 void DrawStripChart(Program& p)

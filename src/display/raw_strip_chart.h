@@ -4,12 +4,23 @@
 
 namespace tarnov {
 
+namespace platform {
+class StripChart;
+}
+
 struct Program;
+
+// The traces' colours and the legend that names them.
+void LabelStripChart(platform::StripChart& chart);
 
 // Adds the last measurement to the history and, unless the graphs are
 // frozen, redraws the chart, over the full range or, with SWITCHZoom on,
 // around the target.
 void PlotRAWGraphX8(Program& p);
+
+// The full range's axis before any measurement: 0..ccdvirtpixel as the
+// sensor description stands.
+void ShowStripAxes(Program& p);
 
 // Draws the history as it stands, frozen or not.
 void DrawStripChart(Program& p);

@@ -14,6 +14,11 @@ struct Program;
 // the samples and the threshold line against positions.
 void PlotVIDEOCurve(Program& p, const VideoSamples& samples, const SamplePositions& positions);
 
+// The axes before any video line came: pixels 1..ccdvirtpixel and the
+// signal's range, as the sensor description stands (its start values
+// until a sensor has described itself).
+void ShowVideoAxes(Program& p);
+
 // The threshold field redraws the threshold line at once (value changed).
 int CC_NUMVideoThreshold(Program& p, ControlEvent event);
 

@@ -295,7 +295,7 @@ TEST_F(Export, EachGraphSavesAsAPictureOfWhatItDraws)
              // the video line
              Case{"actionPngVideo", "video.png", m.GRAPHVideo->size(), {0xFF0000}, "TARNOV video graph", 2},
              // the measured value
-             Case{"actionPngStrip", "strip.png", m.GRAPHVideo->size(), {0xFF0000}, "TARNOV strip chart", 5},
+             Case{"actionPngStrip", "strip.png", m.GRAPHVideo->size(), {0xD55E00}, "TARNOV strip chart", 5},
          }) {
         SCOPED_TRACE(c.file);
         Choose(c.action, InDir(c.file));

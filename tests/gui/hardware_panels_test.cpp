@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/text_box.h"
+#include "app/parameter_rows.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {
@@ -21,7 +22,7 @@ sim::SensorConfig Config(std::uint16_t type, std::uint16_t softversion, std::uin
 
 bool RowShown(Program& p, QWidget* field)
 {
-    return p.main().formParameters->isRowVisible(field);
+    return IsParameterRowVisible(p.main(), field);
 }
 
 TEST_F(HardwarePanels, Type1ShowsDeltaTolOrTrigModeByFirmwareAndDimsSerialMode)

@@ -26,7 +26,7 @@ void ExpectColumnUnclipped(Program& p)
     }
 }
 
-TEST_F(WindowFit, TheSmallestWindowFitsALaptopScreenAndOnlyTheSettingsColumnScrolls)
+TEST_F(WindowFit, TheSmallestWindowFitsALaptopScreenAndShowsTheWholeSettingsColumn)
 {
     SimulatedSensor sensor;
     Start({sensor.device()});
@@ -36,7 +36,7 @@ TEST_F(WindowFit, TheSmallestWindowFitsALaptopScreenAndOnlyTheSettingsColumnScro
     EXPECT_LE(panel.width(), 1366);
     EXPECT_LE(panel.height(), 768 - 60) << "room for a task bar and the title bar";
     ExpectColumnUnclipped(p());
-    EXPECT_TRUE(p().main().scrollLeft->verticalScrollBar()->isVisible()) << "the column scrolls instead";
+    EXPECT_FALSE(p().main().scrollLeft->verticalScrollBar()->isVisible()) << "nothing of the column below the fold";
     EXPECT_GE(p().main().GRAPHVideo->height(), p().main().GRAPHVideo->minimumHeight());
 }
 

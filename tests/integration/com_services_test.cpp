@@ -112,9 +112,9 @@ protected:
 TEST_F(ComServicesTest, OpenFailsWithTheCodeOfItsCause)
 {
     const std::string pty = master.device();
-    const PortEntry systemPort{1, "ttyS0", [pty] { return pty; }, true};
-    const PortEntry simulator{1, "simulator", [pty] { return pty; }, false};
-    const PortEntry notStarted{1, "simulator", [] { return std::string(); }, false};
+    const PortEntry systemPort{1, "ttyS0", [pty] { return pty; }, true, false, {}};
+    const PortEntry simulator{1, "simulator", [pty] { return pty; }, false, false, {}};
+    const PortEntry notStarted{1, "simulator", [] { return std::string(); }, false, false, {}};
     struct Case {
         const char* what;
         std::vector<PortEntry> directory;
@@ -156,7 +156,7 @@ TEST_F(ComServicesTest, BusyDeviceCannotBeOpenedASecondTime)
 TEST_F(ComServicesTest, EmptyNameOpensTheDirectoryDeviceAskedAtOpenTime)
 {
     std::string current = "/dev/pts/not-yet";
-    SetPortDirectory({{1, "simulator", [&current] { return current; }, false}});
+    SetPortDirectory({{1, "simulator", [&current] { return current; }, false, false, {}}});
     current = master.device();
     ASSERT_EQ(Open(1, ""), 0);
     EXPECT_TRUE(IsComOpen(1));

@@ -115,7 +115,7 @@ inline void UsePorts(const std::vector<std::string>& devices)
     std::vector<platform::PortEntry> entries;
     int number = 1;
     for (const std::string& device : devices)
-        entries.push_back({number++, device, [device] { return device; }, true});
+        entries.push_back({number++, device, [device] { return device; }, true, false, {device, device, {}, {}, {}}});
     platform::SetPortDirectory(std::move(entries));
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One main for every test program: a QApplication on the offscreen platform,
-// so that serial ports, timers and widgets all work without a display.
+// so that serial ports, timers and widgets all work without a display, and
+// settings in a folder of the run's own.
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,9 @@ int main(int argc, char** argv)
     // run outside the program.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
+    // Settings of a test program's own, never the user's, and never another test's.
+    const QTemporaryDir settingsHome;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -76,6 +76,24 @@ QRgb StripChart::traceColour(int trace) const
     return IsTrace(trace) ? RgbOf(traces_[trace - 1]->pen().color()) : 0;
 }
 
+void StripChart::SetTraceNames(const std::array<QString, kMaxTraces>& names)
+{
+    for (int index = 0; index < kMaxTraces; ++index)
+        traces_[index]->setName(names[index]);
+    if (!legend->visible()) {
+        // A row of its own above the axes: inside them it would cover the newest points.
+        axisRect()->insetLayout()->take(legend);
+        plotLayout()->insertRow(0);
+        plotLayout()->addElement(0, 0, legend);
+        plotLayout()->setRowStretchFactor(0, 0.001);
+        legend->setFillOrder(QCPLegend::foColumnsFirst);
+        legend->setBorderPen(Qt::NoPen);
+        legend->setMargins(QMargins(2, 0, 2, 0));
+        legend->setVisible(true);
+    }
+    redraw();
+}
+
 void StripChart::SetLeftAxisRange(double min, double max)
 {
     SetUsableRange(*yAxis, min, max);
@@ -122,6 +140,10 @@ void StripChart::redraw()
     for (int index = 0; index < kMaxTraces; ++index) {
         const bool shown = index < traceCount_;
         traces_[index]->setVisible(shown);
+        if (shown)
+            traces_[index]->addToLegend();
+        else
+            traces_[index]->removeFromLegend();
         if (shown)
             ShowHistory(*traces_[index], history_[index]);
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 #include <array>
 #include <deque>
@@ -34,6 +35,9 @@ public:
     // trace is 1 to kMaxTraces; colours are 0x00RRGGBB.
     void SetTraceColour(int trace, QRgb colour);
     QRgb traceColour(int trace) const;
+
+    // Names the traces in a legend above the plot, where it hides no data.
+    void SetTraceNames(const std::array<QString, kMaxTraces>& names);
 
     // Manual left y axis; an empty or inverted range is widened to a usable one.
     void SetLeftAxisRange(double min, double max);

@@ -16,6 +16,7 @@ NumericReadout::NumericReadout(QWidget* parent) : QLineEdit(parent)
     // The live modes change readouts with every reply. Drawn opaque, they
     // spare the parent (a group box, its frame and title) a repaint each time.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    applyPalette();
     refresh();
 }
 
@@ -23,9 +24,23 @@ NumericReadout::NumericReadout(QWidget* parent) : QLineEdit(parent)
 // already shows; only a change is worth a repaint.
 void NumericReadout::setValue(double value)
 {
-    if (value == value_)
+    if (value == value_ && hasValue_ && !stale_)
         return;
     value_ = value;
+    hasValue_ = true;
+    if (stale_) {
+        stale_ = false;
+        applyPalette();
+    }
+    refresh();
+}
+
+void NumericReadout::setStale(bool stale)
+{
+    if (stale == stale_)
+        return;
+    stale_ = stale;
+    applyPalette();
     refresh();
 }
 
@@ -46,13 +61,18 @@ void NumericReadout::setBackground(const QColor& colour)
     if (colour == background_)
         return;
     background_ = colour;
-    QPalette p = palette();
-    if (colour.isValid()) {
-        p.setColor(QPalette::Base, colour);
-        p.setColor(QPalette::Text, colour.lightness() < 128 ? Qt::white : Qt::black);
-    } else {
-        p = QPalette();
+    applyPalette();
+}
+
+void NumericReadout::applyPalette()
+{
+    QPalette p;
+    if (background_.isValid()) {
+        p.setColor(QPalette::Base, background_);
+        p.setColor(QPalette::Text, background_.lightness() < 128 ? Qt::white : Qt::black);
     }
+    if (stale_)
+        p.setColor(QPalette::Text, p.color(QPalette::Disabled, QPalette::Text));
     setPalette(p);
 }
 
@@ -71,6 +91,10 @@ void NumericReadout::paintEvent(QPaintEvent* event)
 
 void NumericReadout::refresh()
 {
+    if (!hasValue_) {
+        setText(QStringLiteral("\u2014"));
+        return;
+    }
     QLocale plain = locale();
     plain.setNumberOptions(QLocale::OmitGroupSeparator);  // "1592", not "1,592": positions read as positions
     setText(plain.toString(value_, 'f', decimals_));

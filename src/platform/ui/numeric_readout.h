@@ -23,15 +23,25 @@ public:
     void setBackground(const QColor& colour);
     QColor background() const;
 
+    // A stale readout shows its last value greyed out (the sensor is no
+    // longer heard), or "—" while it has had none; the next setValue
+    // makes it current again.
+    void setStale(bool stale);
+    bool isStale() const { return stale_; }
+    bool hasValue() const { return hasValue_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
+    void applyPalette();
 
     double value_ = 0.0;
     int decimals_ = 0;
     QColor background_;  // as last set; invalid: the default
+    bool hasValue_ = false;  // a value was set since the start
+    bool stale_ = true;      // no value yet, or the sensor was lost since the last one
 };
 
 }  // namespace tarnov::platform

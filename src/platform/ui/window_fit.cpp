@@ -27,6 +27,10 @@ public:
                           2 * area_.frameWidth();
         if (area_.minimumWidth() != width || area_.maximumWidth() != width)
             area_.setFixedWidth(width);
+        // The whole column shows: the window's minimum height is what it needs.
+        const int height = content->minimumSizeHint().height() + 2 * area_.frameWidth();
+        if (area_.minimumHeight() != height)
+            area_.setMinimumHeight(height);
     }
 
 protected:
@@ -54,11 +58,13 @@ void FitIntoScreen(QWidget& window)
     window.resize(window.size().boundedTo(room).expandedTo(window.minimumSizeHint()));
 }
 
-void FitWidthToContent(QScrollArea& area)
+void FitToContent(QScrollArea& area)
 {
     auto* follower = new WidthFollower(area);
     if (area.widget() != nullptr)
         area.widget()->installEventFilter(follower);
+    // A change of the widget's size hint is told to the viewport it sits in.
+    area.viewport()->installEventFilter(follower);
     follower->fit();
 }
 

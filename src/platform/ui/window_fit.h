@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping a window usable on a small screen: it opens no larger than the
-// screen, and a scrolling column is always as wide as what it holds, so
-// only its height scrolls.
+// screen, and a column in a scroll area is always as wide and at least as
+// high as what it holds, so nothing in it is hidden or clipped.
 #pragma once
 
 class QScrollArea;
@@ -14,7 +14,8 @@ namespace tarnov::platform {
 void FitIntoScreen(QWidget& window);
 
 // Keeps area's width at what its widget asks for plus a vertical scroll bar,
-// also when the widget's contents change (longer ring items, other labels).
-void FitWidthToContent(QScrollArea& area);
+// and its minimum height at what the widget needs, also when the widget's
+// contents change (longer ring items, other labels, rows shown or hidden).
+void FitToContent(QScrollArea& area);
 
 }  // namespace tarnov::platform

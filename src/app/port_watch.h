@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Watches the port in use. While it is open it notes which adapter it is
+// (its serial number, else its location: the device path). Once the port is
+// lost the readouts show that their values are stale, and when the same
+// adapter appears again the port set-up runs on it by itself, unless the
+// user turned that off.
+//
+// A pty (the simulator, a network serial server) has no serial number, and
+// its number is given to the next pty of any program once it closes, so a
+// bare /dev/pts/N is never reconnected: a link that is made to point at the
+// new pty (/dev/serial/by-id names hold the adapter's serial number in the
+// same way) is the same port coming back.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <optional>
+
+#include "link/link_state.h"
+#include "platform/io/port_numbering.h"
+
+namespace tarnov {
+
+struct Program;
+
+// How often a lost port is looked for.
+inline constexpr std::chrono::milliseconds kPortWatchInterval{500};
+
+class PortWatch : public QObject {
+    Q_OBJECT
+public:
+    PortWatch(Program& p, QObject* parent);
+
+    // Follows the link: notes the adapter of a port opened, greys the
+    // readouts on a port error.
+    void Take(LinkEvent event);
+
+    // One look at the port, as the timer has every interval.
+    void Look();
+
+    void SetReconnect(bool on);
+    bool reconnects() const { return reconnect_; }
+
+signals:
+    void reconnectChanged(bool on);
+
+private:
+    bool Busy() const;
+    void Reconnect(int number);
+
+    Program& p_;
+    QTimer timer_;
+    std::optional<platform::PortFacts> inUse_;  // the adapter of the port last open
+    bool reconnect_ = true;
+    bool reconnecting_ = false;
+};
+
+// Starts the watch on the link of p.
+void InstallPortWatch(Program& p);
+
+// The watch of PANEL (it lives as long as PANEL).
+PortWatch* PortWatchOf(Program& p);
+
+}  // namespace tarnov

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the program remembers from one run to the next, in QSettings at the
+// platform's usual place: the port (by device path, and the adapter's serial
+// number where it has one), the windows' geometry, whether the calibration
+// panel was open, the strip chart's zoom, the nominal sizes of the
+// calibration objects, and whether a returning adapter reconnects. The
+// parameter file dialogs are not among them: they open in the program's
+// directory every time.
+#pragma once
+
+#include <QSettings>
+
+#include <memory>
+
+namespace tarnov {
+
+struct Program;
+
+// The program's settings.
+std::unique_ptr<QSettings> ProgramSettings();
+
+// Forgets everything remembered: the next start is a first start.
+void ForgetRememberedState();
+
+// Makes the remembered port the port in use (com and the port ring) when it
+// is there now; otherwise leaves port 1.
+void TakeRememberedPort(Program& p);
+
+// Sets the panels from what is remembered: call before PANEL is shown.
+void RestoreRememberedState(Program& p);
+
+// Shows POPUP when it was open at the last end: call once PANEL shows.
+void RestoreRememberedPopup(Program& p);
+
+// Where exports and recordings go: the folder of the last one, while it
+// exists, else the home directory. Remembered at once, for every choice.
+QString RememberedExportFolder();
+void RememberExportFolder(const QString& folder);
+
+// Remembers the state of the panels now.
+void RememberState(Program& p);
+
+}  // namespace tarnov

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The port ring that re-reads the ports, typed device paths, stale readouts
+// and the reconnection of a returning port. A pty has no serial number, so
+// the port that comes back is the same link path pointing at a new
+// simulator's pty, as /dev/serial/by-id names one USB adapter whatever
+// ttyUSB device it gets.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+#include "app/port_watch.h"
+#include "platform/io/port_directory.h"
+#include "platform/ui/numeric_readout.h"
+#include "platform/ui/refreshing_ring.h"
+#include "platform/ui/ring.h"
+#include "program_fixture.h"
+
+namespace tarnov::testing {
+namespace {
+
+// A link at a fixed path to whichever pty serves now. Its name is the
+// process's own: the serial port's lock file is named after it, and test
+// programs run side by side.
+class DeviceLink {
+public:
+    explicit DeviceLink(const QString& folder)
+        : path_((folder + QStringLiteral("/sensor-%1").arg(QCoreApplication::applicationPid())).toStdString())
+    {
+    }
+    ~DeviceLink() { std::filesystem::remove(path_); }
+
+    void PointAt(const std::string& device)
+    {
+        std::filesystem::remove(path_);
+        std::filesystem::create_symlink(device, path_);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class PortWatchTest : public ProgramTest {
+protected:
+    void TearDown() override
+    {
+        platform::SetDeviceLinkFolder({});
+        ProgramTest::TearDown();
+    }
+
+    platform::RefreshingRing& ring() { return *p().main().DropDCom; }
+
+    int ItemFor(const std::string& path)
+    {
+        for (int i = 0; i < ring().count(); ++i)
+            if (ring().itemData(i, Qt::ToolTipRole).toString().contains(QString::fromStdString(path)))
+                return i;
+        return -1;
+    }
+
+    QList<platform::NumericReadout*> Readouts()
+    {
+        return p().panel->findChildren<platform::NumericReadout*>() +
+               p().popup->findChildren<platform::NumericReadout*>();
+    }
+
+    QTemporaryDir links;
+};
+
+TEST_F(PortWatchTest, ASensorStartedAfterTheProgramAppearsWhenTheRingOpensAndCanBePicked)
+{
+    SilentPty nobody;
+    platform::SetDeviceLinkFolder(links.path().toStdString());
+    Start({nobody.device()});
+    DeviceLink link(links.path());
+    ASSERT_EQ(ItemFor(link.path()), -1);
+
+    SimulatedSensor sensor;
+    link.PointAt(sensor.device());
+    ring().showPopup();
+    const int item = ItemFor(link.path());
+    ring().hidePopup();
+    ASSERT_GE(item, 0) << "the ring read the ports again as it opened";
+    EXPECT_TRUE(ring().itemText(item).contains("sensor"));
+    EXPECT_TRUE(ring().itemData(item, Qt::ToolTipRole).toString().contains("link to")) << "it tells what it is";
+
+    ring().setCurrentIndex(item);
+    emit ring().activated(item);
+    EXPECT_EQ(sensor.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}));
+    EXPECT_EQ(p().main().TEXTStatus->text().toStdString(), sim::SensorConfig{}.firmwareText);
+}
+
+TEST_F(PortWatchTest, ATypedDevicePathBecomesAPortAndIsSetUp)
+{
+    SilentPty nobody;
+    SimulatedSensor sensor;
+    Start({nobody.device()});
+
+    for (const std::string& typed : {sensor.device(), "  " + sensor.device() + " "}) {
+        sensor.server().ClearRequests();
+        ring().lineEdit()->clear();
+        QTest::keyClicks(ring().lineEdit(), QString::fromStdString(typed));
+        QTest::keyClick(ring().lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(sensor.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7})) << "typed \"" << typed << '"';
+        EXPECT_GE(p().link.com, platform::kFirstTypedPortNumber);
+        EXPECT_EQ(platform::ComDevice(p().link.com), sensor.device());
+    }
+    EXPECT_EQ(ItemFor(sensor.device()), ring().currentIndex()) << "typed twice, listed once";
+}
+
+TEST_F(PortWatchTest, ReadoutsShowNoValueBeforeTheFirstAndGreyAfterALostPort)
+{
+    SilentPty nobody;
+    SimulatedSensor sensor;
+    Start({nobody.device(), sensor.device()});
+    for (auto* readout : Readouts()) {
+        EXPECT_EQ(readout->text(), QString::fromUtf8("\u2014")) << readout->objectName().toStdString();
+        EXPECT_TRUE(readout->isStale()) << readout->objectName().toStdString();
+    }
+    ring().setCurrentIndex(ring().findData(2));
+    emit ring().activated(ring().currentIndex());
+    auto& tolerance = *p().main().NUMTolReadout;
+    EXPECT_NE(tolerance.text(), QString::fromUtf8("\u2014")) << "the GET of the set-up shows the tolerance";
+    EXPECT_FALSE(tolerance.isStale());
+    auto& mvalue = *p().main().NUMMvalueReadout;
+    mvalue.setValue(0.0);  // a first value equal to the start value still counts
+    EXPECT_EQ(mvalue.text(), "0");
+    EXPECT_FALSE(mvalue.isStale());
+    const QColor current = mvalue.palette().color(QPalette::Text);
+
+    sensor.server().Vanish();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return mvalue.isStale(); }));
+    EXPECT_EQ(mvalue.text(), "0") << "the last value stays, greyed";
+    EXPECT_NE(mvalue.palette().color(QPalette::Text), current);
+    for (auto* readout : Readouts())
+        EXPECT_TRUE(readout->isStale()) << readout->objectName().toStdString();
+    mvalue.setValue(0.0);
+    EXPECT_FALSE(mvalue.isStale()) << "a new value is current again";
+    EXPECT_EQ(mvalue.palette().color(QPalette::Text), current);
+}
+
+TEST_F(PortWatchTest, TheSamePortComingBackIsSetUpBySelfUnlessTurnedOff)
+{
+    DeviceLink link(links.path());
+    auto first = std::make_unique<SimulatedSensor>();
+    link.PointAt(first->device());
+    Start({link.path()});
+    ASSERT_EQ(first->commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}));
+    PortWatch& watch = *PortWatchOf(p());
+    auto& reconnect = *p().panel->findChild<QAction*>("actionReconnect");
+    ASSERT_TRUE(reconnect.isChecked()) << "on unless turned off";
+
+    first->server().Vanish();
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] { return !platform::IsComOpen(1) && p().main().TEXTStatus->text().contains("lost"); }));
+    first.reset();
+    SimulatedSensor second;
+    link.PointAt(second.device());
+
+    reconnect.setChecked(false);
+    watch.Look();
+    EXPECT_TRUE(second.commands().empty()) << "turned off, nothing reconnects";
+    EXPECT_FALSE(platform::IsComOpen(1));
+
+    reconnect.setChecked(true);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return platform::IsComOpen(1); }, 5.0)) << "the watch's timer found it";
+    EXPECT_EQ(second.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}));
+    const QString status = p().main().TEXTStatus->text();
+    EXPECT_TRUE(status.startsWith(QString::fromStdString(link.path()) + " is back, reconnected: ")) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(QString::fromStdString(sim::SensorConfig{}.firmwareText))) << status.toStdString();
+    EXPECT_EQ(platform::GetRingValue(&ring()), 1);
+}
+
+TEST_F(PortWatchTest, ABarePtyIsNotReconnectedForItsNumberGoesToTheNextPty)
+{
+    auto first = std::make_unique<SimulatedSensor>();
+    const std::string device = first->device();
+    Start({device});
+    first->server().Vanish();
+    const auto saysLost = [this] { return p().main().TEXTStatus->text().contains("lost"); };
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !platform::IsComOpen(1) && saysLost(); }));
+    first.reset();
+    SilentPty stranger;  // the next pty may well get the same number
+    UsePorts({device});  // and is then listed under it
+    PortWatchOf(p())->Look();
+    EXPECT_FALSE(platform::IsComOpen(1));
+    EXPECT_TRUE(saysLost()) << p().main().TEXTStatus->text().toStdString();
+}
+
+TEST_F(PortWatchTest, APortThatNeverOpenedIsNotRetried)
+{
+    SilentPty nobody;
+    DeviceLink link(links.path());
+    Start({link.path()});  // nothing there yet
+    ASSERT_FALSE(platform::IsComOpen(1));
+    SimulatedSensor sensor;
+    link.PointAt(sensor.device());
+    PortWatchOf(p())->Look();
+    EXPECT_TRUE(sensor.commands().empty()) << "the user picks a port that never opened";
+}
+
+}  // namespace
+}  // namespace tarnov::testing
