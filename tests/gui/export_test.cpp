@@ -31,6 +31,7 @@
 #include "platform/io/wall_clock.h"
 #include "program_fixture.h"
 #include "sim/sensor_config.h"
+#include "support/picture_colours.h"
 
 namespace tarnov::testing {
 namespace {
@@ -263,16 +264,6 @@ TEST_F(Export, StripChartCsvHoldsTheMeasuredSamplesTheChartShowsWithTheirTimes)
     }
     EXPECT_TRUE(lines.back().startsWith("5,")) << lines.back().toStdString();
     EXPECT_TRUE(lines.back().endsWith(",130,110,120,105,105")) << "the newest: tVal +- tol, tVal, Mvalue, Mvalue";
-}
-
-// The distinct colours of a picture, as 0x00RRGGBB.
-std::set<QRgb> Colours(const QImage& image)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y) & 0xFFFFFF);
-    return colours;
 }
 
 TEST_F(Export, EachGraphSavesAsAPictureOfWhatItDraws)

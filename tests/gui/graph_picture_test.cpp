@@ -9,6 +9,7 @@
 
 #include "files/graph_picture.h"
 #include "platform/graph/cursor_graph.h"
+#include "support/picture_colours.h"
 
 namespace tarnov::testing {
 namespace {
@@ -31,15 +32,6 @@ int DrawnPixels(const QImage& image, QRect area)
         for (int x = area.left(); x <= area.right(); ++x)
             drawn += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     return drawn;
-}
-
-std::set<QRgb> Colours(const QImage& image)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y) & 0xFFFFFF);
-    return colours;
 }
 
 class GraphPicture : public ::testing::Test {
