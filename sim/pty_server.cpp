@@ -224,11 +224,13 @@ bool PtyServer::Impl::Overlapping(const Received& request)
 }
 
 // The adapter is pulled: with the master closed the program's side of the
-// pty hangs up at once, whatever slave descriptors are still open.
+// pty hangs up at once and its device goes, whatever slave descriptors are
+// still open. Our own slave descriptor stays until the server stops: while
+// it is open the system hands the pty's number to no other pty, so no other
+// program's new pty takes the name whose lock a port here may still hold.
 void PtyServer::Impl::CloseLine()
 {
     Close(master);
-    Close(slave);
     vanished = true;
 }
 
