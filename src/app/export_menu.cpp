@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/export_menu.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -12,6 +11,7 @@
 #include "app/graph_captions.h"
 #include "app/menu_bar.h"
 #include "app/program.h"
+#include "app/status_line.h"
 #include "app/program_export.h"
 #include "app/remembered_state.h"
 #include "files/export_graph_png.h"
@@ -44,17 +44,6 @@ QString ChooseFile(Program& p, const Place& place, const QString& title, const Q
     return path;
 }
 
-// The status line speaks Windows-1252.
-void Report(Program& p, const QString& text)
-{
-    ShowStatus(p.link, text.toLatin1().toStdString());
-}
-
-QString Quoted(const QString& path)
-{
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
-}
-
 // Every shortcut here is Ctrl+Shift+key, which no field of the panels takes for itself.
 QAction* AddAction(QMenu* menu, const char* objectName, const char* text, Qt::Key key)
 {
@@ -72,9 +61,10 @@ void ExportStripChart(Program& p, const Place& place)
         return;
     QString error;
     if (ExportStripChartCsv(p.arrayNORM, p.stripTimes, DescribeProgramExport(p, "TARNOV strip chart"), path, error))
-        Report(p, QStringLiteral("Strip chart saved to ") + Quoted(path));
+        ReportStatus(p, QStringLiteral("Strip chart saved to ") + QuotedPath(path));
     else
-        Report(p, QStringLiteral("Cannot save strip chart to ") + Quoted(path) + QStringLiteral(": ") + error);
+        ReportStatus(p,
+                     QStringLiteral("Cannot save strip chart to ") + QuotedPath(path) + QStringLiteral(": ") + error);
 }
 
 void SavePng(Program& p, const Place& place, QCustomPlot& graph, const QWidget& sharesPlaceWith,
@@ -86,9 +76,9 @@ void SavePng(Program& p, const Place& place, QCustomPlot& graph, const QWidget& 
         return;
     QString error;
     if (SaveGraphPng(graph, sharesPlaceWith, CaptionOf(p, which), path, error))
-        Report(p, QStringLiteral("Picture of the %1 saved to ").arg(name) + Quoted(path));
+        ReportStatus(p, QStringLiteral("Picture of the %1 saved to ").arg(name) + QuotedPath(path));
     else
-        Report(p, QStringLiteral("Cannot save the picture of the %1 to ").arg(name) + Quoted(path) +
+        ReportStatus(p, QStringLiteral("Cannot save the picture of the %1 to ").arg(name) + QuotedPath(path) +
                       QStringLiteral(": ") + error);
 }
 
@@ -160,15 +150,17 @@ void AddRecording(Program& p, const Place& place, QMenu* menu)
         // it is easily missed. It is told once, as the error stays only until
         // a new log starts, and a log that is not recording changes no more.
         if (!log.recording() && !log.error().isEmpty())
-            Report(p, QStringLiteral("Recording to ") + Quoted(log.path()) + QStringLiteral(" stopped after ") +
-                          Lines(log.lines()) + QStringLiteral(": ") + log.error());
+            ReportStatus(p, QStringLiteral("Recording to ") + QuotedPath(log.path()) +
+                                QStringLiteral(" stopped after ") + Lines(log.lines()) + QStringLiteral(": ") +
+                                log.error());
         else if (!log.recording())
-            Report(p, QStringLiteral("Recorded: ") + Lines(log.lines()) + QStringLiteral(" to ") + Quoted(log.path()));
+            ReportStatus(p, QStringLiteral("Recorded: ") + Lines(log.lines()) + QStringLiteral(" to ") +
+                                QuotedPath(log.path()));
         record->setEnabled(!log.recording());
         stop->setEnabled(log.recording());
         platform::SetPlainText(count, LogText(log));  // the file's error string
         count->setToolTip(platform::PlainToolTip(
-            QStringLiteral("Measurement replies of run mode and video mode, written to ") + Quoted(log.path())));
+            QStringLiteral("Measurement replies of run mode and video mode, written to ") + QuotedPath(log.path())));
         count->show();
     };
     QObject::connect(record, &QAction::triggered, p.panel.get(), [&p, place] {
@@ -177,7 +169,8 @@ void AddRecording(Program& p, const Place& place, QMenu* menu)
         QString error;
         if (!path.isEmpty() &&
             !p.measurementLog.Start(path, DescribeProgramExport(p, "TARNOV measurement log"), error))
-            Report(p, QStringLiteral("Cannot record measurements to ") + Quoted(path) + QStringLiteral(": ") + error);
+            ReportStatus(p, QStringLiteral("Cannot record measurements to ") + QuotedPath(path) +
+                                QStringLiteral(": ") + error);
     });
     QObject::connect(stop, &QAction::triggered, p.panel.get(), [&log] { log.Stop(); });
 }

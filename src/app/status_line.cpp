@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/status_line.h"
 
+#include <QDir>
+
 #include "app/program.h"
 #include "link/port_open.h"
 #include "link/sensor_text.h"
@@ -33,6 +35,16 @@ void ShowOnStatusLine(Program& p, const std::string& cp1252)
     p.main().TEXTStatus->setToolTip(platform::PlainToolTip(text));
     // Screen readers read and announce the name, not the label's text.
     p.main().TEXTStatus->setAccessibleName(QObject::tr("Status: %1").arg(text));
+}
+
+void ReportStatus(Program& p, const QString& text)
+{
+    ShowStatus(p.link, text.toLatin1().toStdString());
+}
+
+QString QuotedPath(const QString& path)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
 }
 
 void ExplainOnStatusLine(Program& p, const std::string& explanation)

@@ -18,6 +18,13 @@ QString StatusText(const std::string& cp1252);
 // the tooltip repeats it, as plain text too.
 void ShowOnStatusLine(Program& p, const std::string& cp1252);
 
+// Shows a program's own message (about a file saved, say) through the link's
+// status, as every status text goes; the status line speaks Windows-1252.
+void ReportStatus(Program& p, const QString& text);
+
+// A path as messages quote it: in double quotes, with the system's separators.
+QString QuotedPath(const QString& path);
+
 // Replaces the tooltip of what the status line shows by a longer account
 // (UTF-8, lines apart), shown as plain text: it quotes the system's reason.
 void ExplainOnStatusLine(Program& p, const std::string& explanation);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "statistics/statistics_export.h"
 
-#include <QDir>
 #include <QMenu>
 
 #include "app/graph_captions.h"
 #include "app/program.h"
+#include "app/status_line.h"
 #include "files/export_graph_png.h"
 #include "files/file_io.h"
 #include "statistics/histogram_plot.h"
@@ -15,23 +15,13 @@
 namespace tarnov {
 namespace {
 
-// The status line speaks Windows-1252.
-void Report(Program& p, const QString& text)
-{
-    ShowStatus(p.link, text.toLatin1().toStdString());
-}
-
-QString Quoted(const QString& path)
-{
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
-}
-
 // The window with something to export, or none (said on the status line).
 StatisticsWindow* CountingWindow(Program& p)
 {
     StatisticsWindow* window = FindStatisticsWindow(p);
     if (window == nullptr || window->statistics().count() == 0) {
-        Report(p, QStringLiteral("No quality statistics yet: open Tools > Quality statistics during run or video mode"));
+        ReportStatus(p,
+                     QStringLiteral("No quality statistics yet: open Tools > Quality statistics during run or video mode"));
         return nullptr;
     }
     window->ShowNow();
@@ -48,9 +38,10 @@ void ExportCsv(Program& p, const ExportFileChooser& choose)
         return;
     QString error;
     if (SaveWholeFile(path, QByteArray::fromStdString(StatisticsCsv(window->statistics())), error))
-        Report(p, QStringLiteral("Quality statistics saved to ") + Quoted(path));
+        ReportStatus(p, QStringLiteral("Quality statistics saved to ") + QuotedPath(path));
     else
-        Report(p, QStringLiteral("Cannot save quality statistics to ") + Quoted(path) + QStringLiteral(": ") + error);
+        ReportStatus(p, QStringLiteral("Cannot save quality statistics to ") + QuotedPath(path) + QStringLiteral(": ") +
+                            error);
 }
 
 void ExportPng(Program& p, const ExportFileChooser& choose)
@@ -65,10 +56,10 @@ void ExportPng(Program& p, const ExportFileChooser& choose)
     const GraphCaption caption = CaptionNow(QStringLiteral("TARNOV quality statistics: histogram of Mvalue"),
                                             HistogramPlot::Legend());
     if (SaveGraphPng(window->histogram(), window->histogram(), caption, path, error))
-        Report(p, QStringLiteral("Picture of the histogram saved to ") + Quoted(path));
+        ReportStatus(p, QStringLiteral("Picture of the histogram saved to ") + QuotedPath(path));
     else
-        Report(p, QStringLiteral("Cannot save the picture of the histogram to ") + Quoted(path) + QStringLiteral(": ") +
-                      error);
+        ReportStatus(p, QStringLiteral("Cannot save the picture of the histogram to ") + QuotedPath(path) +
+                            QStringLiteral(": ") + error);
 }
 
 }  // namespace
