@@ -12,22 +12,10 @@ constexpr QRgb kTargetColour = 0x008000;
 
 QCPItemStraightLine* VerticalLine(QCustomPlot& plot, QRgb colour, Qt::PenStyle style)
 {
-    auto* line = new QCPItemStraightLine(&plot);
     QPen pen = platform::PenOf(colour);
     pen.setWidth(2);
     pen.setStyle(style);
-    line->setPen(pen);
-    line->setVisible(false);
-    return line;
-}
-
-// Whole values sit at the centre of their bin; a limit is drawn half a
-// value outside it, between the last value in the band and the first out.
-void PlaceAt(QCPItemStraightLine* line, double x)
-{
-    line->point1->setCoords(x, 0);
-    line->point2->setCoords(x, 1);
-    line->setVisible(true);
+    return platform::NewVerticalLine(plot, pen);
 }
 
 }  // namespace
@@ -77,9 +65,11 @@ void HistogramPlot::Show(const std::optional<BandHistogram>& h, std::optional<Ba
     }
     bars_->setData(centres, counts, true);
     if (band) {
-        PlaceAt(lower_, band->lower() - 0.5);
-        PlaceAt(upper_, band->upper() + 0.5);
-        PlaceAt(target_, band->target);
+        // Whole values sit at the centre of their bin; a limit is drawn half a
+        // value outside it, between the last value in the band and the first out.
+        platform::PlaceVerticalLine(*lower_, band->lower() - 0.5);
+        platform::PlaceVerticalLine(*upper_, band->upper() + 0.5);
+        platform::PlaceVerticalLine(*target_, band->target);
     }
     queueReplot();
 }

@@ -39,25 +39,16 @@ void CursorGraph::createCursors()
 {
     for (int index = 0; index < kCursorCount; ++index) {
         Cursor& cursor = cursors_[index];
-        cursor.line = new QCPItemStraightLine(this);
-        cursor.line->setLayer(kCursorLayer);
-        cursor.line->setAntialiased(false);
-        // Top and bottom of the plot area: the line spans it whatever the y range.
-        cursor.line->point1->setTypeY(QCPItemPosition::ptAxisRectRatio);
-        cursor.line->point2->setTypeY(QCPItemPosition::ptAxisRectRatio);
-        cursor.line->point1->setCoords(0.0, 0.0);
-        cursor.line->point2->setCoords(0.0, 1.0);
-        QPen pen = cursor.line->pen();
+        QPen pen(Qt::black);
         pen.setStyle(index == 0 ? Qt::SolidLine : Qt::DashLine);
-        cursor.line->setPen(pen);
+        cursor.line = NewVerticalLine(*this, pen, kCursorLayer);
 
         cursor.marker = new QCPItemTracer(this);
         cursor.marker->setLayer(kCursorLayer);
         cursor.marker->setStyle(QCPItemTracer::tsCircle);
         cursor.marker->setSize(kMarkerSize);
         cursor.marker->position->setCoords(0.0, 0.0);
-        // Hidden until placed, so a graph that uses no cursors shows none.
-        cursor.line->setVisible(false);
+        // Hidden until placed (the line too), so a graph that uses no cursors shows none.
         cursor.marker->setVisible(false);
 
         setCursorColour(index + 1, index == 0 ? kPositionCursorColour : kWindowCursorColour);
@@ -155,10 +146,8 @@ void CursorGraph::SetGraphCursor(int cursor, double x, double y)
         return;
     Cursor& target = cursors_[cursor - 1];
     target.position = QPointF(x, y);
-    target.line->point1->setCoords(x, 0.0);
-    target.line->point2->setCoords(x, 1.0);
+    PlaceVerticalLine(*target.line, x);
     target.marker->position->setCoords(x, y);
-    target.line->setVisible(true);
     target.marker->setVisible(true);
     queueReplot();
 }

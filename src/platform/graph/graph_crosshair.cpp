@@ -25,21 +25,6 @@ QString Number(double value)
     return QString::number(std::lround(value));
 }
 
-// A vertical line over the whole plot area at x = 0, not yet shown.
-QCPItemStraightLine* VerticalLine(CursorGraph& graph, QRgb colour)
-{
-    auto* line = new QCPItemStraightLine(&graph);
-    line->setLayer(kCrosshairLayer);
-    line->setAntialiased(false);
-    line->point1->setTypeY(QCPItemPosition::ptAxisRectRatio);
-    line->point2->setTypeY(QCPItemPosition::ptAxisRectRatio);
-    line->point1->setCoords(0.0, 0.0);
-    line->point2->setCoords(0.0, 1.0);
-    line->setPen(PenOf(colour));
-    line->setVisible(false);
-    return line;
-}
-
 QCPItemText* Label(CursorGraph& graph)
 {
     auto* label = new QCPItemText(&graph);
@@ -51,19 +36,13 @@ QCPItemText* Label(CursorGraph& graph)
     return label;
 }
 
-void Place(QCPItemStraightLine* line, double x)
-{
-    line->point1->setCoords(x, 0.0);
-    line->point2->setCoords(x, 1.0);
-}
-
 }  // namespace
 
 GraphCrosshair::GraphCrosshair(CursorGraph& graph, Options options)
     : QObject(&graph), graph_(graph), options_(std::move(options))
 {
     graph.addLayer(kCrosshairLayer, graph.layer(graph.layerCount() - 1), QCustomPlot::limAbove);
-    line_ = VerticalLine(graph, kCrosshairColour);
+    line_ = NewVerticalLine(graph, PenOf(kCrosshairColour), kCrosshairLayer);
     marker_ = new QCPItemTracer(&graph);
     marker_->setLayer(kCrosshairLayer);
     marker_->setStyle(QCPItemTracer::tsCircle);
@@ -91,7 +70,7 @@ GraphCrosshair::GraphCrosshair(CursorGraph& graph, Options options)
 
 GraphCrosshair::Mark GraphCrosshair::makeMark(const QString& name)
 {
-    Mark mark{VerticalLine(graph_, kPointColour), Label(graph_)};
+    Mark mark{NewVerticalLine(graph_, PenOf(kPointColour), kCrosshairLayer), Label(graph_)};
     mark.label->setText(name);
     mark.label->setColor(QColor::fromRgb(kPointColour));
     // At the foot of the plot area: the readout takes the top.
@@ -210,7 +189,7 @@ void GraphCrosshair::refresh()
 {
     QStringList lines;
     if (mouseX_) {
-        Place(line_, *mouseX_);
+        PlaceVerticalLine(*line_, *mouseX_);
         const auto point = curvePointAt(*mouseX_);
         const QString value = valueText(*mouseX_, point);
         lines << QStringLiteral("x %1 %2").arg(Number(*mouseX_), options_.xUnit) +
@@ -227,7 +206,7 @@ void GraphCrosshair::refresh()
         mark->line->setVisible(x.has_value());
         mark->label->setVisible(x.has_value());
         if (x) {
-            Place(mark->line, *x);
+            PlaceVerticalLine(*mark->line, *x);
             mark->label->position->setCoords(*x, 1.0);
         }
     }

@@ -42,6 +42,29 @@ void SetUsableRange(QCPAxis& axis, double min, double max)
     axis.setRange(UsableRange(min, max));
 }
 
+QCPItemStraightLine* NewVerticalLine(QCustomPlot& plot, const QPen& pen, const QString& layer)
+{
+    auto* line = new QCPItemStraightLine(&plot);
+    if (!layer.isEmpty())
+        line->setLayer(layer);
+    line->setAntialiased(false);
+    // Top and bottom of the plot area: the line spans it whatever the y range.
+    line->point1->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    line->point2->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    line->point1->setCoords(0.0, 0.0);
+    line->point2->setCoords(0.0, 1.0);
+    line->setPen(pen);
+    line->setVisible(false);
+    return line;
+}
+
+void PlaceVerticalLine(QCPItemStraightLine& line, double x)
+{
+    line.point1->setCoords(x, 0.0);
+    line.point2->setCoords(x, 1.0);
+    line.setVisible(true);
+}
+
 QPen PenOf(QRgb colour)
 {
     return QPen(QColor::fromRgb(colour));

@@ -17,6 +17,13 @@ void ApplyPlotStyle(QCustomPlot& plot);
 QCPRange UsableRange(double min, double max);
 void SetUsableRange(QCPAxis& axis, double min, double max);
 
+// A vertical line over the whole plot area at x = 0, whatever the y range,
+// drawn with pen on layer (the current layer when empty); hidden until placed.
+QCPItemStraightLine* NewVerticalLine(QCustomPlot& plot, const QPen& pen, const QString& layer = {});
+
+// Moves a vertical line to x and shows it.
+void PlaceVerticalLine(QCPItemStraightLine& line, double x);
+
 // Colours travel as 0x00RRGGBB.
 QPen PenOf(QRgb colour);
 QRgb RgbOf(const QColor& colour);
