@@ -49,15 +49,8 @@ std::string OneLine(const std::string& utf8)
 
 std::string Parameters(const ParameterSet& v)
 {
-    const std::pair<const char*, std::uint16_t> words[] = {
-        {"power", v.power},       {"rs232Mode", v.rs232Mode}, {"vThd", v.vThd},
-        {"anaMode", v.anaMode},   {"polarity", v.polarity},   {"eMode", v.eMode},
-        {"eBeg", v.eBeg},         {"eEnd", v.eEnd},           {"tVal", v.tVal},
-        {"tTol", v.tTol},         {"opMode", v.opMode},       {"eHardware", v.eHardware[0]},
-        {"slope", v.slope},       {"intersect", v.intersect}, {"average", v.average},
-        {"deltaTol", v.deltaTol}, {"trigMode", v.trigMode}};
     std::string text;
-    for (const auto& [name, value] : words)
+    for (const auto& [name, value] : NamedParameterWords(v))
         text += (text.empty() ? "" : " ") + std::string(name) + "=" + std::to_string(value);
     return text;
 }
@@ -68,6 +61,16 @@ std::string TimeColumns(const WallTime& at, double seconds)
 }
 
 }  // namespace
+
+std::vector<std::pair<const char*, std::uint16_t>> NamedParameterWords(const ParameterSet& v)
+{
+    return {{"power", v.power},       {"rs232Mode", v.rs232Mode}, {"vThd", v.vThd},
+            {"anaMode", v.anaMode},   {"polarity", v.polarity},   {"eMode", v.eMode},
+            {"eBeg", v.eBeg},         {"eEnd", v.eEnd},           {"tVal", v.tVal},
+            {"tTol", v.tTol},         {"opMode", v.opMode},       {"eHardware", v.eHardware[0]},
+            {"slope", v.slope},       {"intersect", v.intersect}, {"average", v.average},
+            {"deltaTol", v.deltaTol}, {"trigMode", v.trigMode}};
+}
 
 std::string MetadataBlock(const ExportDescription& d)
 {

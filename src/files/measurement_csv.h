@@ -9,7 +9,10 @@
 // Pure: no Qt, no I/O.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/parameter_set.h"
 #include "display/measurement_values.h"
@@ -31,6 +34,9 @@ struct ExportDescription {
     ParameterSet parameters;  // the set the measurement requests carried at the start
     WallTime started;
 };
+
+// The words of the parameter set an export names, by their names.
+std::vector<std::pair<const char*, std::uint16_t>> NamedParameterWords(const ParameterSet& parameters);
 
 // The '#' block of description, ending with a line that says what the
 // columns' units mean.
