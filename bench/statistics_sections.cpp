@@ -38,12 +38,12 @@ InstantRun RunInstant(double seconds, double warmUp, bool withWindow)
     if (withWindow) {
         ShowStatisticsWindow(p);
         paints = std::make_unique<PaintCounter>(&FindStatisticsWindow(p)->histogram());
-        auto window = std::move(p.measurementSink);
-        p.measurementSink = [window, &inSink](const MeasurementValues& m) {
+        StatisticsWindow* window = FindStatisticsWindow(p);
+        p.measurementSinks.Add(window, [window, &inSink](const MeasurementValues& m) {
             const auto start = std::chrono::steady_clock::now();
-            window(m);
+            window->Take(m);
             inSink += std::chrono::steady_clock::now() - start;
-        };
+        });
     }
     CycleClock replies(static_cast<std::size_t>(seconds * 50'000));
     Spent spent;

@@ -3,7 +3,6 @@
 // Program exists while the tool runs; tests make their own.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "app/parameter_set.h"
 #include "calibration/calibration_state.h"
 #include "display/graph_freeze.h"
+#include "display/measurement_sinks.h"
 #include "display/measurement_values.h"
 #include "display/strip_timeline.h"
 #include "files/export_measurement_log.h"
@@ -25,10 +25,10 @@ struct Program {
     Program();
     ~Program();
 
-    // Takes each measurement reply the live modes decode (the statistics
-    // window, while it exists). Before the panels, so that it outlives the
-    // windows they own.
-    std::function<void(const MeasurementValues&)> measurementSink;
+    // Take each measurement reply the live modes decode (the statistics
+    // window and the publisher, while they exist). Before the panels, so that
+    // it outlives the windows they own.
+    MeasurementSinks measurementSinks;
 
     std::unique_ptr<MainPanel> panel;   // PANEL
     std::unique_ptr<PopupPanel> popup;  // POPUP

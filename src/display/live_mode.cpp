@@ -20,8 +20,7 @@ void TakeMeasurementReply(Program& p)
 {
     CopyMeasurement(p.link.pp, p.measurement, p.params);
     p.measurementLog.Record(p.measurement);
-    if (p.measurementSink)
-        p.measurementSink(p.measurement);
+    p.measurementSinks.Give(p.measurement);
 }
 
 void LeaveLiveMode(Program& p)

@@ -129,13 +129,13 @@ StatisticsWindow::StatisticsWindow(Program& p)
     connect(&frame_, &QTimer::timeout, this, &StatisticsWindow::ShowNow);
     connect(reset_, &QPushButton::clicked, this, &StatisticsWindow::Reset);
     platform::PaceRepaints(this);
-    p.measurementSink = [this](const MeasurementValues& m) { Take(m); };
+    p.measurementSinks.Add(this, [this](const MeasurementValues& m) { Take(m); });
     ShowNow();
 }
 
 StatisticsWindow::~StatisticsWindow()
 {
-    p_.measurementSink = nullptr;
+    p_.measurementSinks.Remove(this);
 }
 
 void StatisticsWindow::AddValueGrid(QGridLayout* grid)
