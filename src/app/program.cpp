@@ -2,6 +2,7 @@
 #include "app/program.h"
 
 #include "app/link_indicator.h"
+#include "publish/program_publishing.h"
 
 namespace tarnov {
 

@@ -20,6 +20,7 @@
 namespace tarnov {
 
 class LinkIndicator;
+class Publishing;
 
 struct Program {
     Program();
@@ -53,6 +54,7 @@ struct Program {
     std::string szSoftVersion;  // version line of the header
 
     std::unique_ptr<LinkIndicator> linkIndicator;  // the lamp LEDLink; none before start-up
+    std::unique_ptr<Publishing> publishing;        // to an MQTT broker, with its lamp; none before start-up
 
     Ui::MainPanel& main() { return panel->ui; }
     Ui::PopupPanel& pop() { return popup->ui; }

@@ -25,6 +25,12 @@ const QString kObject1 = QStringLiteral("calibration/object1");
 const QString kObject2 = QStringLiteral("calibration/object2");
 const QString kExportFolder = QStringLiteral("folders/export");
 const QString kLinkFolder = QStringLiteral("port/linkFolder");  // set by hand in the settings file
+const QString kPublishUrl = QStringLiteral("publishing/url");
+const QString kPublishSensorId = QStringLiteral("publishing/sensorId");
+const QString kPublishCredentials = QStringLiteral("publishing/credentialsFile");
+const QString kPublishCaFile = QStringLiteral("publishing/caFile");
+const QString kPublishQueueBound = QStringLiteral("publishing/queueBound");
+const QString kPublishOn = QStringLiteral("publishing/on");
 
 void RestoreValue(QSettings& s, const QString& key, QSpinBox* field)
 {
@@ -109,6 +115,35 @@ QString RememberedExportFolder()
 void RememberExportFolder(const QString& folder)
 {
     ProgramSettings()->setValue(kExportFolder, folder);
+}
+
+RememberedPublishing RecallPublishing()
+{
+    const auto s = ProgramSettings();
+    const auto text = [&s](const QString& key) { return s->value(key).toString().toStdString(); };
+    RememberedPublishing publishing;
+    publishing.settings.url = text(kPublishUrl);
+    publishing.settings.sensorId = text(kPublishSensorId);
+    publishing.settings.credentialsFile = text(kPublishCredentials);
+    publishing.settings.caFile = text(kPublishCaFile);
+    bool ok = false;
+    const qulonglong bound = s->value(kPublishQueueBound).toULongLong(&ok);
+    if (ok && bound > 0)
+        publishing.settings.queueBound = static_cast<std::size_t>(bound);
+    publishing.on = s->value(kPublishOn, false).toBool();
+    return publishing;
+}
+
+void RememberPublishing(const RememberedPublishing& publishing)
+{
+    const auto s = ProgramSettings();
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    s->setValue(kPublishUrl, text(publishing.settings.url));
+    s->setValue(kPublishSensorId, text(publishing.settings.sensorId));
+    s->setValue(kPublishCredentials, text(publishing.settings.credentialsFile));
+    s->setValue(kPublishCaFile, text(publishing.settings.caFile));
+    s->setValue(kPublishQueueBound, static_cast<qulonglong>(publishing.settings.queueBound));
+    s->setValue(kPublishOn, publishing.on);
 }
 
 void RememberState(Program& p)

@@ -3,7 +3,8 @@
 // platform's usual place: the port (by device path, and the adapter's serial
 // number where it has one), the windows' geometry, whether the calibration
 // panel was open, the strip chart's zoom, the nominal sizes of the
-// calibration objects, and whether a returning adapter reconnects. The
+// calibration objects, whether a returning adapter reconnects, and the
+// publishing settings (the credentials file's path, never a password). The
 // parameter file dialogs are not among them: they open in the program's
 // directory every time.
 #pragma once
@@ -11,6 +12,8 @@
 #include <QSettings>
 
 #include <memory>
+
+#include "publish/publish_settings.h"
 
 namespace tarnov {
 
@@ -36,6 +39,15 @@ void RestoreRememberedPopup(Program& p);
 // exists, else the home directory. Remembered at once, for every choice.
 QString RememberedExportFolder();
 void RememberExportFolder(const QString& folder);
+
+// The publishing settings as the user last accepted them, and whether
+// publishing was on; remembered at once, on every acceptance.
+struct RememberedPublishing {
+    PublishSettings settings;
+    bool on = false;
+};
+RememberedPublishing RecallPublishing();
+void RememberPublishing(const RememberedPublishing& publishing);
 
 // Remembers the state of the panels now.
 void RememberState(Program& p);

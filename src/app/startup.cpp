@@ -23,6 +23,7 @@
 #include "display/raw_strip_chart.h"
 #include "display/video_curve.h"
 #include "platform/io/com_services.h"
+#include "publish/program_publishing.h"
 
 namespace tarnov {
 namespace {
@@ -56,6 +57,7 @@ void StartProgram(Program& p, PortMemory memory)
     ShowVideoAxes(p);  // a sensor's own description replaces them
     ShowStripAxes(p);
     InstallLinkIndicator(p);  // before the port set-up: its exchanges count
+    InstallPublishing(p);     // its lamp beside the link lamp; it starts once the port is known
     InstallPortWatch(p);
     InstallHelpMenu(p);
     MakePortRingLive(p.main().DropDCom);
@@ -91,6 +93,7 @@ int RunProgram(const PortChoice& ports, AfterStart after)
     } else {
         QApplication::exec();
         RememberState(p);
+        FinishPublishing(p);
     }
 
     platform::SetPortLostHandler(nullptr);

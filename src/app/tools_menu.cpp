@@ -7,6 +7,7 @@
 #include "app/compare_dialog.h"
 #include "app/menu_bar.h"
 #include "app/program.h"
+#include "publish/publish_dialog.h"
 #include "statistics/statistics_window.h"
 
 namespace tarnov {
@@ -26,6 +27,11 @@ void InstallToolsMenu(Program& p)
     quality->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));
     quality->setToolTip(QStringLiteral("Mean, spread, Cp/Cpk and a histogram of the live measurement against its band"));
     QObject::connect(quality, &QAction::triggered, p.panel.get(), [&p] { ShowStatisticsWindow(p); });
+    QAction* publish = menu->addAction(QStringLiteral("&Publish measurements…"));
+    publish->setObjectName(QStringLiteral("actionPublishMeasurements"));
+    publish->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    publish->setToolTip(QStringLiteral("Send every measurement of the live modes to an MQTT broker"));
+    QObject::connect(publish, &QAction::triggered, p.panel.get(), [&p] { ShowPublishDialog(p); });
 }
 
 }  // namespace tarnov

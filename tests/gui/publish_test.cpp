@@ -1,0 +1,411 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tools > Publish measurements on real panels, against the simulated sensor
+// and a real Mosquitto broker: the dialog worked with the keyboard as a user
+// does, settings it refuses with their reason and nothing started, every
+// reply of both live modes delivered while the lamp counts, the settings and
+// publishing itself back in a new program, another port as another sensor,
+// and the sensor marked offline when publishing ends.
+#include <gtest/gtest.h>
+
+#include <mosquitto.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/message_window.h"
+#include "app/remembered_state.h"
+#include "platform/ui/status_lamp.h"
+#include "program_fixture.h"
+#include "publish/mqtt_messages.h"
+#include "publish/program_publishing.h"
+#include "publish/publish_dialog.h"
+#include "statistics/statistics_window.h"
+#include "support/mosquitto_broker.h"
+
+namespace tarnov::testing {
+namespace {
+
+constexpr double kBrokerWait = 20.0;  // seconds: generous, for a loaded machine
+
+// Every message under a topic filter, as a plant's subscriber gets it.
+class Subscriber {
+public:
+    struct Message {
+        std::string topic;
+        std::string payload;
+    };
+
+    Subscriber(int port, std::string filter) : filter_(std::move(filter))
+    {
+        mosquitto_lib_init();
+        client_ = mosquitto_new(nullptr, true, this);
+        mosquitto_connect_callback_set(client_, [](mosquitto* client, void* self, int rc) {
+            if (rc == 0)
+                mosquitto_subscribe(client, nullptr, static_cast<Subscriber*>(self)->filter_.c_str(), 1);
+        });
+        mosquitto_subscribe_callback_set(client_, [](mosquitto*, void* self, int, int, const int*) {
+            static_cast<Subscriber*>(self)->Note([](Subscriber& s) { s.subscribed_ = true; });
+        });
+        mosquitto_message_callback_set(client_, [](mosquitto*, void* self, const mosquitto_message* m) {
+            std::string payload(static_cast<const char*>(m->payload), static_cast<std::size_t>(m->payloadlen));
+            static_cast<Subscriber*>(self)->Note([&](Subscriber& s) { s.messages_.push_back({m->topic, payload}); });
+        });
+        mosquitto_connect(client_, "127.0.0.1", port, 30);
+        mosquitto_loop_start(client_);
+        EXPECT_TRUE(ProcessEventsUntil([this] { return subscribed(); }, kBrokerWait)) << "subscribed";
+    }
+
+    ~Subscriber()
+    {
+        mosquitto_disconnect(client_);
+        mosquitto_loop_stop(client_, false);
+        mosquitto_destroy(client_);
+    }
+
+    bool subscribed() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return subscribed_;
+    }
+
+    std::vector<Message> messages() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return messages_;
+    }
+
+    // The measurements on topic, a QoS 1 redelivery (a seq again) once.
+    std::vector<PublishedMeasurement> Measurements(const std::string& topic) const
+    {
+        std::map<std::uint64_t, PublishedMeasurement> bySeq;
+        for (const Message& m : messages())
+            if (m.topic == topic)
+                if (auto parsed = ParseMeasurementMessage(m.payload))
+                    bySeq.emplace(parsed->seq, *parsed);
+        std::vector<PublishedMeasurement> all;
+        for (auto& [seq, measurement] : bySeq)
+            all.push_back(measurement);
+        return all;
+    }
+
+    // The last payload on topic.
+    std::optional<std::string> Last(const std::string& topic) const
+    {
+        std::optional<std::string> last;
+        for (const Message& m : messages())
+            if (m.topic == topic)
+                last = m.payload;
+        return last;
+    }
+
+private:
+    template <typename Change>
+    void Note(Change change)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        change(*this);
+    }
+
+    std::string filter_;
+    mosquitto* client_ = nullptr;
+    mutable std::mutex mutex_;
+    bool subscribed_ = false;
+    std::vector<Message> messages_;
+};
+
+// Seqs from..to, each with the Mvalue AnswerMeasurements gave its reply.
+void ExpectMeasured(const std::vector<PublishedMeasurement>& got, std::uint64_t from, std::uint64_t to)
+{
+    ASSERT_EQ(got.size(), to - from + 1);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].seq, from + i);
+        EXPECT_EQ(got[i].values.Mvalue, 101 + i % 40);
+        EXPECT_EQ(got[i].values.umValue, 65537 + static_cast<std::int32_t>(i % 40));
+        EXPECT_EQ(got[i].values.tVal, 120);
+        EXPECT_EQ(got[i].values.anaMax, 900);
+    }
+}
+
+class Publish : public ProgramTest {
+protected:
+    void SetUp() override { ForgetRememberedState(); }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        ForgetRememberedState();  // no other test starts publishing
+    }
+
+    // Tools > Publish measurements, its window active for the keys.
+    PublishDialog& OpenDialog()
+    {
+        p().panel->findChild<QAction*>("actionPublishMeasurements")->trigger();
+        auto* dialog = p().panel->findChild<PublishDialog*>("publishDialog");
+        EXPECT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        return *dialog;
+    }
+
+    template <typename Field>
+    Field* In(const char* objectName)
+    {
+        return p().panel->findChild<PublishDialog*>("publishDialog")->findChild<Field*>(objectName);
+    }
+
+    // Alt+letter to the field, all of its text replaced by typing.
+    void Type(QKeySequence altLetter, const char* objectName, const QString& text)
+    {
+        QWidget* field = In<QWidget>(objectName);
+        QTest::keySequence(field->window()->focusWidget(), altLetter);
+        ASSERT_TRUE(field->hasFocus()) << objectName;
+        QTest::keySequence(field, QKeySequence::SelectAll);
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            QTest::keyClicks(field, text);
+    }
+
+    // Alt+P, and the box as wanted.
+    void SetPublish(bool on)
+    {
+        QCheckBox* box = In<QCheckBox>("publishOn");
+        if (box->isChecked() == on)
+            return;
+        QTest::keySequence(box->window()->focusWidget(), QKeySequence(Qt::ALT | Qt::Key_P));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->isChecked() == on; }));
+    }
+
+    void PressEnter()
+    {
+        QTest::keyClick(p().panel->findChild<PublishDialog*>("publishDialog")->focusWidget(), Qt::Key_Return);
+    }
+
+    platform::StatusLamp& Lamp() { return *p().panel->findChild<platform::StatusLamp*>("LEDPublish"); }
+
+    bool LampShows(const QString& text)
+    {
+        return ProcessEventsUntil([&] { return Lamp().text() == text; }, kBrokerWait);
+    }
+
+    const PublisherConfig& Config() { return p().publishing->publisher()->config(); }
+};
+
+// The URL refused by the address's rules, the sensor id by the topic's;
+// the settings then stay unremembered and nothing publishes.
+struct Refused {
+    const char* name;
+    const char* url;
+    const char* sensorId;
+};
+const Refused kRefused[] = {
+    {"not_mqtt", "http://127.0.0.1:1883/plant", ""},
+    {"a_password_in_the_url", "mqtt://user:secret@127.0.0.1/plant", ""},
+    {"no_port_of_tcp", "mqtt://127.0.0.1:70000/plant", ""},
+    {"markup", "<b>mqtt</b>://<img src=x>", ""},
+    {"a_sensor_id_of_two_levels", "mqtt://127.0.0.1/plant", "line/3"},
+    {"a_sensor_id_with_a_wildcard", "mqtt://127.0.0.1/plant", "line+"},
+};
+
+TEST_F(Publish, SettingsRefusedShowTheirReasonAsTextAndStartNothing)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    EXPECT_EQ(p().panel->findChild<QAction*>("actionPublishMeasurements")->shortcut(), QKeySequence("Ctrl+Shift+P"));
+    EXPECT_EQ(Lamp().text(), "MQTT: off");
+    for (const Refused& refused : kRefused) {
+        SCOPED_TRACE(refused.name);
+        PublishDialog& dialog = OpenDialog();
+        Type(QKeySequence(Qt::ALT | Qt::Key_U), "publishUrl", QString::fromUtf8(refused.url));
+        Type(QKeySequence(Qt::ALT | Qt::Key_S), "publishSensorId", QString::fromUtf8(refused.sensorId));
+        SetPublish(true);
+        PressEnter();
+
+        std::string reason;
+        ASSERT_FALSE(ResolvePublishSettings(dialog.Entered(), p().publishing->PortPath(), reason));
+        auto* shown = In<QLabel>("publishRefusal");
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays for a correction";
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+        EXPECT_EQ(shown->text().toStdString(), "Not published: " + reason);
+        EXPECT_EQ(p().publishing->publisher(), nullptr);
+        EXPECT_FALSE(p().publishing->on());
+        EXPECT_EQ(Lamp().text(), "MQTT: off");
+        EXPECT_EQ(RecallPublishing().settings, PublishSettings{}) << "nothing remembered";
+
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST_F(Publish, EveryReplyOfBothLiveModesReachesASubscriberWhileTheLampCounts)
+{
+    MosquittoBroker broker;
+    broker.Start();
+    Subscriber subscriber(broker.port(), "plant/#");
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    ShowStatisticsWindow(p());  // it counts the same replies
+
+    OpenDialog();
+    Type(QKeySequence(Qt::ALT | Qt::Key_U), "publishUrl", QString::fromStdString(broker.url("plant")));
+    EXPECT_EQ(In<QSpinBox>("publishQueueBound")->value(), 100000);
+    SetPublish(true);
+    QTest::mouseClick(In<QDialogButtonBox>("publishButtons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(LampShows("MQTT: connected · 0 sent")) << Lamp().text().toStdString();
+    EXPECT_EQ(Lamp().accessibleName(), "Publishing: connected");
+    const std::string id = Config().sensorId;
+    EXPECT_EQ(In<QLineEdit>("publishSensorId")->placeholderText().toStdString(), id) << "the default shown is used";
+    const std::string topic = MeasurementTopic(Config().address, id);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(StatusTopic(Config().address, id)) == kOnline; },
+                                   kBrokerWait));
+
+    AnswerMeasurements(sensor, 40);
+    Click(p().main().BTNRun);  // returns when silence has ended run mode
+    AnswerMeasurements(sensor, 40);
+    Click(p().main().BTNVideo);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return subscriber.Measurements(topic).size() >= 80; }, kBrokerWait));
+    ExpectMeasured(subscriber.Measurements(topic), 1, 80);
+    EXPECT_EQ(FindStatisticsWindow(p())->statistics().count(), 80) << "both takers got every reply";
+
+    EXPECT_TRUE(LampShows("MQTT: connected · 80 sent")) << Lamp().text().toStdString();
+    const std::string tip = Lamp().toolTip().toStdString();
+    for (const std::string& part : {MqttUrl(Config().address), topic, std::string("Measured: 80")})
+        EXPECT_NE(tip.find(part), std::string::npos) << part << " in " << tip;
+    const std::optional<std::string> info = subscriber.Last(InfoTopic(Config().address, id));
+    ASSERT_TRUE(info);
+    EXPECT_NE(info->find(id), std::string::npos) << *info;
+    bool logged = false;
+    for (const LoggedMessage& line : MessagesOf(p())->log().lines())
+        logged = logged || line.text.startsWith("MQTT: ");
+    EXPECT_TRUE(logged) << "the publisher's events are in View > Messages";
+
+    // The program's end: what is left goes out, then the sensor is marked offline.
+    FinishPublishing(p());
+    EXPECT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(StatusTopic(Config().address, id)) == kOffline; },
+                                   kBrokerWait));
+}
+
+TEST_F(Publish, ANewProgramPublishesAsTheLastOneWasSetAndOffMarksTheSensorOffline)
+{
+    MosquittoBroker broker;
+    broker.Start();
+    Subscriber subscriber(broker.port(), "plant/#");
+    const QTemporaryDir home;
+    const QString credentials = home.path() + "/broker-login";
+    {
+        QFile file(credentials);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("tester\nsecret-pw-91\n");
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    OpenDialog();
+    Type(QKeySequence(Qt::ALT | Qt::Key_U), "publishUrl", QString::fromStdString(broker.url("plant")));
+    Type(QKeySequence(Qt::ALT | Qt::Key_S), "publishSensorId", "line-3");
+    Type(QKeySequence(Qt::ALT | Qt::Key_R), "publishCredentialsFile", credentials);
+    Type(QKeySequence(Qt::ALT | Qt::Key_Q), "publishQueueBound", "500");
+    SetPublish(true);
+    PressEnter();
+    ASSERT_TRUE(LampShows("MQTT: connected · 0 sent")) << Lamp().text().toStdString();
+    EXPECT_EQ(Config().credentials.user, "tester");
+    QFile settingsFile(ProgramSettings()->fileName());
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settingsFile.readAll().contains("secret-pw-91")) << "only the file's path is remembered";
+
+    ProgramTest::TearDown();
+    Start({sensor.device()});
+    ASSERT_TRUE(LampShows("MQTT: connected · 0 sent")) << "publishing resumes: " << Lamp().text().toStdString();
+    EXPECT_EQ(Config().sensorId, "line-3");
+    EXPECT_EQ(Config().queueBound, 500u);
+    OpenDialog();
+    EXPECT_EQ(In<QLineEdit>("publishUrl")->text().toStdString(), broker.url("plant"));
+    EXPECT_EQ(In<QLineEdit>("publishSensorId")->text(), "line-3");
+    EXPECT_EQ(In<QLineEdit>("publishCredentialsFile")->text(), credentials);
+    EXPECT_EQ(In<QSpinBox>("publishQueueBound")->value(), 500);
+    EXPECT_TRUE(In<QCheckBox>("publishOn")->isChecked());
+    QTest::keyClick(In<QWidget>("publishUrl")->window()->focusWidget(), Qt::Key_Escape);
+
+    AnswerMeasurements(sensor, 10);
+    Click(p().main().BTNRun);
+    const std::string topic = MeasurementTopic(Config().address, "line-3");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return subscriber.Measurements(topic).size() >= 10; }, kBrokerWait));
+    ExpectMeasured(subscriber.Measurements(topic), 1, 10);
+
+    const std::string status = StatusTopic(Config().address, "line-3");
+    OpenDialog();
+    SetPublish(false);
+    PressEnter();
+    EXPECT_EQ(Lamp().text(), "MQTT: off");
+    EXPECT_EQ(Lamp().accessibleName(), "Publishing: off");
+    EXPECT_EQ(p().publishing->publisher(), nullptr);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(status) == kOffline; }, kBrokerWait));
+    EXPECT_FALSE(RecallPublishing().on);
+    AnswerMeasurements(sensor, 5);
+    Click(p().main().BTNRun);
+    EXPECT_EQ(p().publishing->publisher(), nullptr) << "run mode publishes nothing while off";
+    EXPECT_EQ(subscriber.Measurements(topic).size(), 10u);
+}
+
+TEST_F(Publish, AnotherPortPublishesAsAnotherSensorAndTheFirstGoesOffline)
+{
+    MosquittoBroker broker;
+    broker.Start();
+    Subscriber subscriber(broker.port(), "plant/#");
+    SimulatedSensor first;
+    SimulatedSensor second;
+    Start({first.device(), second.device()});
+    OpenDialog();
+    Type(QKeySequence(Qt::ALT | Qt::Key_U), "publishUrl", QString::fromStdString(broker.url("plant")));
+    SetPublish(true);
+    PressEnter();
+    ASSERT_TRUE(LampShows("MQTT: connected · 0 sent")) << Lamp().text().toStdString();
+    const MqttAddress address = Config().address;
+    const std::string firstId = Config().sensorId;
+    ASSERT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(StatusTopic(address, firstId)) == kOnline; },
+                                   kBrokerWait));
+
+    p().main().DropDCom->setFocus();
+    QTest::keyClick(p().main().DropDCom, Qt::Key_Down);  // port 2, set up at once
+    ASSERT_EQ(p().link.com, 2);
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] {
+            return p().publishing->publisher() && Config().sensorId != firstId &&
+                   Lamp().text().startsWith("MQTT: connected");
+        },
+        kBrokerWait));
+    const std::string secondId = Config().sensorId;
+    const std::string portName = QFileInfo(QString::fromStdString(second.device())).fileName().toStdString();
+    EXPECT_TRUE(secondId.ends_with("-" + portName)) << secondId << ": the host's name and the new port's";
+    EXPECT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(StatusTopic(address, firstId)) == kOffline; },
+                                   kBrokerWait));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(StatusTopic(address, secondId)) == kOnline; },
+                                   kBrokerWait));
+
+    AnswerMeasurements(second, 5);
+    Click(p().main().BTNRun);
+    const std::string topic = MeasurementTopic(address, secondId);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return subscriber.Measurements(topic).size() >= 5; }, kBrokerWait));
+    ExpectMeasured(subscriber.Measurements(topic), 1, 5);
+    const std::optional<std::string> info = subscriber.Last(InfoTopic(address, secondId));
+    ASSERT_TRUE(info);
+    EXPECT_NE(info->find(second.device()), std::string::npos) << "the info names the new port: " << *info;
+}
+
+}  // namespace
+}  // namespace tarnov::testing
