@@ -2,6 +2,7 @@
 #include "publish/mqtt_credentials.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -26,6 +27,15 @@ std::string Environment(const char* name)
 
 }  // namespace
 
+std::string RegularFileRefusal(const std::string& path)
+{
+    // Only a regular file: a folder would throw, a FIFO block.
+    std::error_code fault;
+    if (std::filesystem::is_regular_file(path, fault))
+        return {};
+    return "\"" + path + "\" is " + (std::filesystem::exists(path, fault) ? "not a regular file" : "not there");
+}
+
 MqttCredentials ParseCredentials(const std::string& text)
 {
     const auto firstEnd = text.find('\n');
@@ -40,6 +50,10 @@ std::optional<MqttCredentials> LoadCredentials(const std::string& path, std::str
 {
     if (path.empty())
         return MqttCredentials{Environment("TARNOV_MQTT_USERNAME"), Environment("TARNOV_MQTT_PASSWORD")};
+    if (const std::string refusal = RegularFileRefusal(path); !refusal.empty()) {
+        error = "the credentials file " + refusal;
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     std::string text;
     if (file)

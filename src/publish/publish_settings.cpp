@@ -34,6 +34,11 @@ std::optional<PublisherConfig> ResolvePublishSettings(const PublishSettings& set
         error = "A CA file is for a broker reached over TLS: the URL must start with mqtts://.";
         return std::nullopt;
     }
+    if (const std::string refusal = settings.caFile.empty() ? "" : RegularFileRefusal(settings.caFile);
+        !refusal.empty()) {
+        error = "The CA file " + refusal + ".";
+        return std::nullopt;
+    }
     if (settings.queueBound == 0) {
         error = "The queue must hold at least one message.";
         return std::nullopt;
