@@ -13,7 +13,10 @@ std::optional<PublisherConfig> ResolvePublishSettings(const PublishSettings& set
     std::string why;
     const auto address = ParseMqttUrl(settings.url, why);
     if (!address) {
-        error = "The broker URL \"" + settings.url + "\" cannot be used: " + why + ".";
+        // A URL holding a password is not repeated, not even to refuse it.
+        const bool secret = settings.url.find('@') != std::string::npos;
+        error = "The broker URL " + (secret ? std::string() : "\"" + settings.url + "\" ") + "cannot be used: " + why +
+                ".";
         return std::nullopt;
     }
     config.address = *address;
