@@ -3,15 +3,19 @@
 
 #include <cerrno>
 #include <charconv>
-#include <csignal>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/parameter_ranges.h"
 #include "cli/commands.h"
+#include "cli/mqtt_options.h"
 #include "cli/output.h"
 #include "cli/sensor_session.h"
+#include "cli/stop_signals.h"
 #include "cli/text_files.h"
 #include "display/measurement_values.h"
 #include "files/export_description.h"
@@ -21,6 +25,8 @@
 #include "link/measurement_exchange.h"
 #include "platform/io/timing.h"
 #include "platform/io/wall_clock.h"
+#include "publish/mqtt_messages.h"
+#include "publish/mqtt_publisher.h"
 #include "statistics/statistics_text.h"
 
 namespace tarnov::cli {
@@ -60,37 +66,26 @@ Limits LimitsOf(const Arguments& args)
     return limits;
 }
 
-volatile std::sig_atomic_t g_stopAsked = 0;
-
-extern "C" void AskToStop(int)
-{
-    g_stopAsked = 1;
-}
-
-// Ctrl+C or SIGTERM ends a run between two measurements, with the summary; a
-// second one ends it at once. A reader that went away (head) shows as EPIPE
-// on the next write instead of a SIGPIPE that kills without the summary.
-void StopOnSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = AskToStop;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
 enum class Written { Done, ReaderGone, Failed };
+
+// How long the broker may take, at the end, for what is still queued.
+constexpr std::chrono::seconds kBrokerPatience{10};
 
 // Standard output's reader went away: the end a pipe into head asks for, not
 // a failure. Each line went out whole in one write, so none is cut. A failed
 // write to standard output leaves its reason in errno.
-Written WriteText(StreamOutput& out, bool toStandardOutput, const std::string& text, std::string& error)
+// Where the lines go: a CSV file or standard output, or nowhere when only
+// published.
+struct CsvOutput {
+    std::unique_ptr<StreamOutput> stream;
+    bool toStandardOutput = false;
+};
+
+Written WriteText(CsvOutput& out, const std::string& text, std::string& error)
 {
-    if (out.Write(text, error))
+    if (!out.stream || out.stream->Write(text, error))
         return Written::Done;
-    return toStandardOutput && errno == EPIPE ? Written::ReaderGone : Written::Failed;
+    return out.toStandardOutput && errno == EPIPE ? Written::ReaderGone : Written::Failed;
 }
 
 // The parameter set run mode would carry after the GUI's GET from RAM.
@@ -130,36 +125,75 @@ void ReportStatistics(const QualityStatistics& quality)
         PrintErrorLine(line);
 }
 
+void PrintPublisherEvents(MqttPublisher* publisher)
+{
+    if (publisher)
+        for (const std::string& event : publisher->TakeEvents())
+            PrintMqttEvent(event);
+}
+
+// Gives the broker its patience for what is queued, then says what it took.
+// False when a message was dropped or never taken.
+bool FinishPublishing(MqttPublisher& publisher)
+{
+    if (const auto status = publisher.CurrentStatus();
+        status.waiting > 0 && status.state != MqttPublisher::Status::State::Connected)
+        PrintMqttEvent("waiting up to " + std::to_string(kBrokerPatience.count()) +
+                       " s for the broker to take the messages queued");
+    const std::uint64_t undelivered = publisher.Finish(kBrokerPatience);
+    PrintPublisherEvents(&publisher);
+    const MqttPublisher::Status status = publisher.CurrentStatus();
+    PrintMqttEvent("published " + std::to_string(status.measured) + ", delivered " +
+                   std::to_string(status.delivered) + ", dropped " + std::to_string(status.dropped) +
+                   ", undelivered " + std::to_string(undelivered) + " to " +
+                   MeasurementTopic(publisher.config().address, publisher.config().sensorId));
+    return status.dropped == 0 && undelivered == 0;
+}
+
 // Requests measurements until a limit, a signal or the reader's end, each
-// carrying vars, and writes a line for each reply.
-int Measure(SensorSession& s, ParameterSet& vars, const Limits& limits, StreamOutput& out, bool toStandardOutput,
-            const std::string& failedWrite)
+// carrying vars, and writes a line for each reply and publishes it.
+int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& description, const Limits& limits,
+            CsvOutput& out, MqttPublisher* publisher, const std::string& failedWrite)
 {
     std::string error;
-    Written written = WriteText(out, toStandardOutput, MeasurementCsvHeader(DescribeMeasurements(s, vars)), error);
+    Written written = WriteText(out, MeasurementCsvHeader(description), error);
     MeasurementValues m;
     QualityStatistics quality;
     const double start = platform::Timer();
     long lines = 0;
-    while (written == Written::Done && (limits.count == 0 || lines < limits.count) && g_stopAsked == 0 &&
+    int status = kSuccess;
+    while (written == Written::Done && (limits.count == 0 || lines < limits.count) && !StopAsked() &&
            (limits.seconds <= 0.0 || platform::Timer() - start < limits.seconds)) {
         if (!RequestOneMeasurement(s.link, CopyVarsToPP(vars, s.sensor.softversion))) {
-            ReportStatistics(quality);
-            return s.LinkFailure();
+            status = s.LinkFailure();
+            break;
         }
         const double arrived = platform::Timer() - start;
+        const WallTime at = platform::WallClock();
         CopyMeasurement(s.link.pp, m, vars);
-        written = WriteText(out, toStandardOutput, MeasurementCsvLine(platform::WallClock(), arrived, m), error);
+        written = WriteText(out, MeasurementCsvLine(at, arrived, m), error);
         if (written == Written::Done) {
             ++lines;
             quality.Add(m);  // as the lines written, which the count below tells
+            if (publisher)
+                publisher->Publish(at, m);
         }
+        PrintPublisherEvents(publisher);
     }
     ReportStatistics(quality);
-    if (written == Written::Failed)
-        return Fail(kFileFailed, failedWrite + error);
-    ReportRate(lines, platform::Timer() - start);
-    return kSuccess;
+    if (status == kSuccess && written == Written::Failed)
+        status = Fail(kFileFailed, failedWrite + error);
+    if (status == kSuccess)
+        ReportRate(lines, platform::Timer() - start);
+    if (publisher && !FinishPublishing(*publisher) && status == kSuccess)
+        status = kBrokerFailed;
+    return status;
+}
+
+std::unique_ptr<MqttPublisher> StartPublishing(const PublisherConfig& config, const ExportDescription& description)
+{
+    PrintMqttEvent("publishing to " + MqttUrl(config.address) + " as " + config.sensorId);
+    return std::make_unique<MqttPublisher>(config, InfoMessage(config.sensorId, description));
 }
 
 int RunMeasure(const Arguments& args)
@@ -173,6 +207,14 @@ int RunMeasure(const Arguments& args)
     // that does not open leaves an old file as it was.
     if (const std::string refusal = path.empty() ? std::string() : SaveRefusal(path); !refusal.empty())
         return Fail(kFileFailed, failedWrite + refusal);
+    // The broker's settings are checked before the sensor is asked, too.
+    std::optional<PublisherConfig> publishing;
+    if (args.has("mqtt")) {
+        std::string refusal;
+        publishing = ResolvePublishSettings(PublishSettingsOf(args), args.value("port"), refusal);
+        if (!publishing)
+            return Fail(kWrongUsage, refusal);
+    }
 
     SensorSession s;
     ParameterSet vars;
@@ -180,9 +222,23 @@ int RunMeasure(const Arguments& args)
         return kSensorFailed;
     if (!ReadParameterSet(s, vars))
         return s.LinkFailure();
-    StreamOutput out(path);
+    const ExportDescription description = DescribeMeasurements(s, vars);
+    const std::unique_ptr<MqttPublisher> publisher = publishing ? StartPublishing(*publishing, description) : nullptr;
+    // Published only, the lines go nowhere unless a file or "-" is named.
+    CsvOutput out;
+    if (!publisher || !path.empty())
+        out.stream = std::make_unique<StreamOutput>(path);
+    out.toStandardOutput = path.empty() || IsStandardOutput(path);
     StopOnSignals();
-    return Measure(s, vars, LimitsOf(args), out, path.empty() || IsStandardOutput(path), failedWrite);
+    return Measure(s, vars, description, LimitsOf(args), out, publisher.get(), failedWrite);
+}
+
+CommandSpec MeasureOptions()
+{
+    std::vector<OptionSpec> options = {PortOption(), CountOption(), DurationOption(), ValueOption("csv", "FILE")};
+    for (OptionSpec& option : MqttOptions(true, false))
+        options.push_back(option);
+    return Accepting(options);
 }
 
 }  // namespace
@@ -190,7 +246,9 @@ int RunMeasure(const Arguments& args)
 Command MeasureCommand()
 {
     return {"measure", "request measurements and write them as CSV",
-            "tarnovctl measure --port DEVICE [--count N] [--duration S] [--csv FILE]",
+            "tarnovctl measure --port DEVICE [--count N] [--duration S] [--csv FILE]\n"
+            "                  [--mqtt URL [--sensor-id ID] [--mqtt-credentials FILE] [--mqtt-ca FILE]\n"
+            "                   [--mqtt-queue N]]",
             "Reads the parameter set from the sensor's RAM and its firmware text, then\n"
             "asks for N measurements one after the other, each request carrying that\n"
             "set as run mode does. Writes '#' lines naming the sensor type, firmware\n"
@@ -203,7 +261,19 @@ Command MeasureCommand()
             "head does) after the last line it took; both end with status 0. The quality\n"
             "statistics of the replies (count, mean, s, min, max, out of band, Cp, Cpk;\n"
             "the band tVal ± tol as the sensor reports it, applied to Mvalue), then the\n"
-            "count and rate go to standard error at the end.\n\n" +
+            "count and rate go to standard error at the end.\n\n"
+            "With --mqtt each reply is also published, QoS 1, as one JSON message on\n"
+            "PREFIX/ID/measurement: seq (from 1), time (ISO 8601), Ledge, Redge, Mvalue,\n"
+            "umValue, tVal, tol, edcnt, anaMax, anaMin; PREFIX/ID/info holds, retained,\n"
+            "the sensor type, firmware text, parameter set, port and program, and\n"
+            "PREFIX/ID/status \"online\", or \"offline\" after the end or, as the last\n"
+            "will, when the program vanishes. The lines then go only to a --csv FILE\n"
+            "(or - for standard output). Publishing never holds up measuring: while the\n"
+            "broker is away the messages wait in a queue and the program reconnects\n"
+            "(after 0.5 s, doubling to 30 s). At the end the broker gets up to 10 s for\n"
+            "what is queued; then 'mqtt: published N, delivered N, dropped N,\n"
+            "undelivered N' goes to standard error, and the status is 4 when a message\n"
+            "was dropped or not delivered.\n\n" +
                 std::string(kPortHelp) +
                 "  --count N           how many measurements (default " + kDefaultCount + ", or no\n"
                 "                      limit with --duration); 0: until stopped\n"
@@ -213,8 +283,9 @@ Command MeasureCommand()
                 "                      standard output). FILE is replaced once the sensor has\n"
                 "                      answered and the header is written; a write that fails\n"
                 "                      stops, keeping the lines written. Anything but a\n"
-                "                      regular file (a device, a directory) is refused\n",
-            Accepting({PortOption(), CountOption(), DurationOption(), ValueOption("csv", "FILE")}),
+                "                      regular file (a device, a directory) is refused\n" +
+                MqttHelp(true),
+            MeasureOptions(),
             RunMeasure};
 }
 

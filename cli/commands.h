@@ -22,6 +22,7 @@ Command InfoCommand();
 Command GetCommand();
 Command SendCommand();
 Command MeasureCommand();
+Command WatchCommand();
 
 // The option every sensor command needs.
 OptionSpec PortOption();

@@ -18,7 +18,7 @@ namespace {
 
 std::vector<Command> AllCommands()
 {
-    return {PortsCommand(), InfoCommand(), GetCommand(), SendCommand(), MeasureCommand()};
+    return {PortsCommand(), InfoCommand(), GetCommand(), SendCommand(), MeasureCommand(), WatchCommand()};
 }
 
 std::string Overview(const std::vector<Command>& commands)
@@ -35,7 +35,8 @@ std::string Overview(const std::vector<Command>& commands)
            "for the version.\n\n"
            "Exit status: 0 done; 1 the port could not be opened, or the sensor did not\n"
            "answer or answered wrongly; 2 wrong usage; 3 a file could not be read or\n"
-           "written. Why goes to standard error, in the sensor link's own words.\n";
+           "written; 4 the MQTT broker did not take every message published. Why goes\n"
+           "to standard error, in the sensor link's own words.\n";
 }
 
 int PrintVersion()

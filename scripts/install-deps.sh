@@ -8,7 +8,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-serialport-dev qt6-svg-dev
   libqcustomplot-dev
-  libmosquitto-dev mosquitto
+  libmosquitto-dev mosquitto openssl
   libgtest-dev libbenchmark-dev python3
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-dev

@@ -26,11 +26,22 @@ std::string Number(double value)
     return std::string(text.data(), end.ptr);
 }
 
-// A text from outside on one '#' line: a control character (a line end
-// above all) becomes its visible symbol, U+2400 + code (U+2421 for DEL),
-// and '"' becomes '\'', which no CSV reader takes for the start of a
-// quoted field.
-std::string OneLine(const std::string& utf8)
+std::string Parameters(const ParameterSet& v)
+{
+    std::string text;
+    for (const auto& [name, value] : NamedParameterWords(v))
+        text += (text.empty() ? "" : " ") + std::string(name) + "=" + std::to_string(value);
+    return text;
+}
+
+std::string TimeColumns(const WallTime& at, double seconds)
+{
+    return Iso8601(at) + "," + Fixed(seconds, 3);
+}
+
+}  // namespace
+
+std::string CommentText(const std::string& utf8)
 {
     std::string line;
     for (const char c : utf8) {
@@ -47,21 +58,6 @@ std::string OneLine(const std::string& utf8)
     return line;
 }
 
-std::string Parameters(const ParameterSet& v)
-{
-    std::string text;
-    for (const auto& [name, value] : NamedParameterWords(v))
-        text += (text.empty() ? "" : " ") + std::string(name) + "=" + std::to_string(value);
-    return text;
-}
-
-std::string TimeColumns(const WallTime& at, double seconds)
-{
-    return Iso8601(at) + "," + Fixed(seconds, 3);
-}
-
-}  // namespace
-
 std::vector<std::pair<const char*, std::uint16_t>> NamedParameterWords(const ParameterSet& v)
 {
     return {{"power", v.power},       {"rs232Mode", v.rs232Mode}, {"vThd", v.vThd},
@@ -74,11 +70,11 @@ std::vector<std::pair<const char*, std::uint16_t>> NamedParameterWords(const Par
 
 std::string MetadataBlock(const ExportDescription& d)
 {
-    std::string block = "# " + OneLine(d.title) + "\n";
+    std::string block = "# " + CommentText(d.title) + "\n";
     for (const auto& [key, value] : {std::pair{"program", d.program}, std::pair{"started", Iso8601(d.started)},
                                      std::pair{"sensor_type", d.sensorType}, std::pair{"firmware", d.firmware},
                                      std::pair{"port", d.port}, std::pair{"parameters", Parameters(d.parameters)}})
-        block += "# " + std::string(key) + ": " + OneLine(value) + "\n";
+        block += "# " + std::string(key) + ": " + CommentText(value) + "\n";
     return block +
            "# units: time_iso8601 local time with UTC offset; time_s seconds since the start; "
            "_px positions in the sensor's virtual pixels; _um micrometres; edcnt edges found\n";

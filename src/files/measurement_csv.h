@@ -35,6 +35,11 @@ struct ExportDescription {
     WallTime started;
 };
 
+// A text from outside on one '#' line: a control character (a line end
+// above all) becomes its visible symbol, U+2400 + code (U+2421 for DEL), and
+// '"' becomes '\'', which no CSV reader takes for the start of a quoted field.
+std::string CommentText(const std::string& utf8);
+
 // The words of the parameter set an export names, by their names.
 std::vector<std::pair<const char*, std::uint16_t>> NamedParameterWords(const ParameterSet& parameters);
 

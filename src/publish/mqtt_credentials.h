@@ -18,6 +18,10 @@ struct MqttCredentials {
 // part of either.
 MqttCredentials ParseCredentials(const std::string& text);
 
+// Why path is no file to read settings from ("\"path\" is not there"), or
+// "" for a regular file.
+std::string RegularFileRefusal(const std::string& path);
+
 // From the file at path, when path is not empty; otherwise from
 // TARNOV_MQTT_USERNAME and TARNOV_MQTT_PASSWORD (none when unset). nullopt
 // with the reason in error when the file cannot be read or names no user.

@@ -54,7 +54,7 @@ inline bool AcceptsConnections(int port)
 class MosquittoBroker {
 public:
     // extraConfig: further lines of mosquitto.conf for the listener (TLS,
-    // password_file, …); files it names may be put in folder().
+    // password_file, …), where %FOLDER% stands for folder().
     explicit MosquittoBroker(std::string extraConfig = {}) : extra_(std::move(extraConfig))
     {
         if (!dir_.isValid())
@@ -125,7 +125,10 @@ private:
         config += "listener " + std::to_string(port_) + " 127.0.0.1\n";
         if (extra_.find("password_file") == std::string::npos)
             config += "allow_anonymous true\n";
-        config += extra_ + "\n";
+        std::string extra = extra_;
+        for (auto at = extra.find("%FOLDER%"); at != std::string::npos; at = extra.find("%FOLDER%"))
+            extra.replace(at, 8, folder().toStdString());
+        config += extra + "\n";
         QFile file(folder() + "/mosquitto.conf");
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             file.write(config.data(), static_cast<qint64>(config.size())) < 0)

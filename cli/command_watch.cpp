@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/mqtt_options.h"
+#include "cli/output.h"
+#include "cli/stop_signals.h"
+#include "cli/text_files.h"
+#include "files/measurement_csv.h"
+#include "publish/mqtt_messages.h"
+#include "publish/mqtt_subscriber.h"
+
+namespace tarnov::cli {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// What one publisher's seq numbers told so far.
+struct SensorTrack {
+    std::uint64_t lastSeq = 0;
+    std::uint64_t missing = 0;  // numbers skipped: dropped by the publisher, or sent before this watch
+};
+
+// Prints each message as it comes and keeps the counts for the summary.
+class Watch {
+public:
+    // False once standard output cannot be written.
+    bool Take(const MqttSubscriber::Message& message)
+    {
+        const std::string& id = message.topic.sensorId;
+        const std::string retained = message.retained ? " (retained)" : "";
+        if (message.topic.kind == "measurement")
+            return TakeMeasurement(id, message.payload);
+        if (message.topic.kind == "info" || message.topic.kind == "status")
+            return Write("# " + CommentText(id) + " " + message.topic.kind + retained + ": " +
+                         CommentText(message.payload) + "\n");
+        return true;
+    }
+
+    bool Write(const std::string& text)
+    {
+        std::string error;
+        if (out_.Write(text, error))
+            return true;
+        if (errno != EPIPE)
+            PrintErrorLine("Cannot write the measurements: " + error);
+        return false;
+    }
+
+    std::uint64_t lines() const { return lines_; }
+
+    void PrintSummary() const
+    {
+        std::uint64_t missing = 0;
+        for (const auto& [id, track] : sensors_)
+            missing += track.missing;
+        PrintErrorLine("watch: " + std::to_string(lines_) + " measurements of " + std::to_string(sensors_.size()) +
+                       " sensors, " + std::to_string(redeliveries_) + " redeliveries skipped, " +
+                       std::to_string(missing) + " missing, " + std::to_string(unreadable_) + " unreadable");
+    }
+
+private:
+    bool TakeMeasurement(const std::string& id, const std::string& payload)
+    {
+        const auto message = ParseMeasurementMessage(payload);
+        if (!message) {
+            ++unreadable_;
+            PrintMqttEvent("skipped a message of " + id + " that is not a measurement");
+            return true;
+        }
+        SensorTrack& track = sensors_[id];
+        // QoS 1 may bring a message again; seq tells. A 1 after more is a
+        // publisher that started anew.
+        const bool restarted = message->seq == 1 && track.lastSeq > 1;
+        if (message->seq <= track.lastSeq && !restarted) {
+            ++redeliveries_;
+            return true;
+        }
+        if (!restarted)
+            track.missing += message->seq - track.lastSeq - 1;
+        track.lastSeq = message->seq;
+        ++lines_;
+        return Write(WatchCsvLine(id, *message));
+    }
+
+    StreamOutput out_{""};
+    std::map<std::string, SensorTrack> sensors_;
+    std::uint64_t lines_ = 0;
+    std::uint64_t redeliveries_ = 0;
+    std::uint64_t unreadable_ = 0;
+};
+
+struct WatchLimits {
+    std::uint64_t count = 0;  // 0: no limit
+    std::chrono::milliseconds duration{0};
+};
+
+WatchLimits LimitsOf(const Arguments& args)
+{
+    WatchLimits limits;
+    const std::string count = args.value("count", "0");
+    std::from_chars(count.data(), count.data() + count.size(), limits.count);
+    const std::string seconds = args.value("duration", "0");
+    double value = 0.0;
+    std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
+    limits.duration = std::chrono::milliseconds(static_cast<long long>(value * 1000.0));
+    return limits;
+}
+
+int RunWatch(const Arguments& args)
+{
+    std::string error;
+    const auto config = ResolvePublishSettings(PublishSettingsOf(args), "", error);
+    if (!config)
+        return Fail(kWrongUsage, error);
+    Watch watch;
+    bool writable = watch.Write(WatchCsvHeader());
+    MqttSubscriber::Handlers handlers;
+    handlers.message = [&](const MqttSubscriber::Message& m) { writable = writable && watch.Take(m); };
+    handlers.event = PrintMqttEvent;
+    const auto subscriber =
+        MqttSubscriber::Make(config->address, config->credentials, config->caFile, args.value("session"), handlers, error);
+    if (!subscriber)
+        return Fail(kWrongUsage, error);
+    StopOnSignals();
+    const WatchLimits limits = LimitsOf(args);
+    const auto start = Clock::now();
+    bool subscribed = false;
+    while (writable && !StopAsked() && (limits.count == 0 || watch.lines() < limits.count) &&
+           (limits.duration.count() == 0 || Clock::now() - start < limits.duration)) {
+        subscriber->Turn(200ms);
+        if (subscriber->subscribed() && !subscribed)
+            PrintMqttEvent("subscribed to " + EverySensorFilter(config->address));
+        subscribed = subscriber->subscribed();
+    }
+    subscriber->Disconnect();
+    watch.PrintSummary();
+    return kSuccess;
+}
+
+CommandSpec WatchOptions()
+{
+    OptionSpec count = ValueOption("count", "N");
+    count.count = true;
+    OptionSpec duration = ValueOption("duration", "S");
+    duration.seconds = true;
+    std::vector<OptionSpec> options = MqttOptions(false, true);
+    options.push_back(count);
+    options.push_back(duration);
+    options.push_back(ValueOption("session", "NAME"));
+    return Accepting(options);
+}
+
+}  // namespace
+
+Command WatchCommand()
+{
+    return {"watch", "print the measurements published under a broker's prefix",
+            "tarnovctl watch --mqtt URL [--count N] [--duration S] [--session NAME]\n"
+            "                [--mqtt-credentials FILE] [--mqtt-ca FILE]",
+            "Subscribes, QoS 1, to every sensor under the URL's prefix and prints one CSV\n"
+            "line a measurement message: sensor_id, seq, the time, then the values with\n"
+            "their units as 'measure' writes them. Info and status messages become '#'\n"
+            "lines ('# ID status: offline'), marked '(retained)' when the broker kept\n"
+            "them. A message that comes again (a QoS 1 redelivery) is known by its seq\n"
+            "and printed once. Ends after N lines, S seconds, Ctrl+C or SIGTERM; then\n"
+            "the counts (lines, redeliveries skipped, seq numbers missing) go to\n"
+            "standard error.\n\n" +
+                MqttHelp(false) +
+                "  --count N           stop after N measurement lines (default: no limit)\n"
+                "  --duration S        stop after S seconds\n"
+                "  --session NAME      a session the broker keeps while this watch or the broker\n"
+                "                      is away, so that no message is missed; NAME is the\n"
+                "                      client id, the same at every start\n",
+            WatchOptions(), RunWatch};
+}
+
+}  // namespace tarnov::cli

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "publish/mqtt_client.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <mosquitto.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace tarnov {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds kFirstDelay = 500ms;
+constexpr std::chrono::milliseconds kLongestDelay = 30s;
+constexpr int kKeepAliveSeconds = 30;
+// Sent and not yet acknowledged at once; the rest waits in the library.
+constexpr unsigned kInflight = 64;
+
+void InitialiseLibraryOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+std::string Seconds(std::chrono::milliseconds delay)
+{
+    const auto tenths = delay.count() / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
+
+}  // namespace
+
+std::string MosquittoErrorText(int rc)
+{
+    std::string text = rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
+    if (!text.empty() && text.back() == '.')  // the library's texts end in one; ours go on after them
+        text.pop_back();
+    return text;
+}
+
+std::unique_ptr<MqttClient> MqttClient::Make(const Options& options, Handlers handlers, std::string& error)
+{
+    std::unique_ptr<MqttClient> client(new MqttClient(options, std::move(handlers)));
+    if (!client->Configure(error))
+        return nullptr;
+    return client;
+}
+
+MqttClient::MqttClient(const Options& options, Handlers handlers)
+    : options_(options), handlers_(std::move(handlers)), delay_(kFirstDelay)
+{
+}
+
+MqttClient::~MqttClient()
+{
+    if (mosq_)
+        mosquitto_destroy(mosq_);
+    for (const int fd : {wakeRead_, wakeWrite_})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+bool MqttClient::Configure(std::string& error)
+{
+    InitialiseLibraryOnce();
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
+        error = std::string("no pipe to wake the publisher: ") + std::strerror(errno);
+        return false;
+    }
+    wakeRead_ = pipeEnds[0];
+    wakeWrite_ = pipeEnds[1];
+    const bool clean = options_.clientId.empty();
+    mosq_ = mosquitto_new(clean ? nullptr : options_.clientId.c_str(), clean, this);
+    if (!mosq_) {
+        error = "libmosquitto made no client: " + MosquittoErrorText(MOSQ_ERR_ERRNO);
+        return false;
+    }
+    mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    mosquitto_max_inflight_messages_set(mosq_, kInflight);
+    mosquitto_connect_with_flags_callback_set(mosq_, OnConnect);
+    mosquitto_disconnect_callback_set(mosq_, OnDisconnect);
+    mosquitto_publish_callback_set(mosq_, OnPublish);
+    mosquitto_subscribe_callback_set(mosq_, OnSubscribe);
+    mosquitto_message_callback_set(mosq_, OnMessage);
+    const MqttCredentials& c = options_.credentials;
+    if (!c.user.empty() &&
+        mosquitto_username_pw_set(mosq_, c.user.c_str(), c.password.empty() ? nullptr : c.password.c_str()) != 0) {
+        error = "the user name or password cannot be used";
+        return false;
+    }
+    if (options_.will) {
+        const Will& will = *options_.will;
+        mosquitto_will_set(mosq_, will.topic.c_str(), static_cast<int>(will.payload.size()), will.payload.data(), 1,
+                           true);
+    }
+    if (options_.address.tls) {
+        // The broker's certificate is checked against the CA and its name
+        // against the host of the URL.
+        const int rc = options_.caFile.empty()
+                           ? mosquitto_int_option(mosq_, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
+                           : mosquitto_tls_set(mosq_, options_.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
+        if (rc != MOSQ_ERR_SUCCESS) {
+            error = "the CA file \"" + options_.caFile + "\" cannot be used: " + MosquittoErrorText(rc);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MqttClient::open() const
+{
+    return mosquitto_socket(mosq_) >= 0;
+}
+
+void MqttClient::Wake()
+{
+    const char byte = 0;
+    [[maybe_unused]] const auto written = ::write(wakeWrite_, &byte, 1);  // a full pipe is awake already
+}
+
+void MqttClient::TryToConnect()
+{
+    const MqttAddress& a = options_.address;
+    const int rc = triedOnce_ ? mosquitto_reconnect_async(mosq_)
+                              : mosquitto_connect_async(mosq_, a.host.c_str(), a.port, kKeepAliveSeconds);
+    triedOnce_ = true;
+    if (rc != MOSQ_ERR_SUCCESS)
+        Failed("cannot connect to " + MqttUrl(a) + ": " + MosquittoErrorText(rc));
+}
+
+void MqttClient::Failed(const std::string& what)
+{
+    accepted_ = false;
+    nextTry_ = std::chrono::steady_clock::now() + delay_;
+    if (handlers_.event)
+        handlers_.event(what + "; next try in " + Seconds(delay_));
+    delay_ = std::min(delay_ * 2, kLongestDelay);
+}
+
+void MqttClient::Turn(std::chrono::milliseconds wait)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!open() && !disconnecting_ && now >= nextTry_)
+        TryToConnect();
+    const int socket = mosquitto_socket(mosq_);
+    pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {socket, POLLIN, 0}};
+    if (socket >= 0 && mosquitto_want_write(mosq_))
+        fds[1].events |= POLLOUT;
+    auto timeout = std::min(wait, std::chrono::milliseconds(1000));  // the keep-alive's rhythm
+    if (socket < 0)
+        timeout = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(nextTry_ - now), 0ms, wait);
+    ::poll(fds, socket >= 0 ? 2 : 1, static_cast<int>(timeout.count()));
+    char drained[64];
+    while (::read(wakeRead_, drained, sizeof drained) > 0) {
+    }
+    if (socket >= 0)
+        Service(fds[1].revents);
+}
+
+void MqttClient::Service(short events)
+{
+    // Each call closes the socket on a failure and reports it through
+    // OnDisconnect.
+    if (events & (POLLIN | POLLERR | POLLHUP))
+        mosquitto_loop_read(mosq_, 1);
+    if (open() && mosquitto_want_write(mosq_))
+        mosquitto_loop_write(mosq_, 1);
+    if (open())
+        mosquitto_loop_misc(mosq_);
+}
+
+std::optional<int> MqttClient::Publish(const std::string& topic, const std::string& payload, bool retain)
+{
+    int mid = 0;
+    const int rc = mosquitto_publish(mosq_, &mid, topic.c_str(), static_cast<int>(payload.size()), payload.data(), 1,
+                                     retain);
+    // Without a connection the library keeps a QoS 1 message and sends it
+    // after the next one.
+    if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_NO_CONN)
+        return std::nullopt;
+    Wake();
+    return mid;
+}
+
+void MqttClient::Subscribe(const std::string& filter)
+{
+    mosquitto_subscribe(mosq_, nullptr, filter.c_str(), 1);
+}
+
+void MqttClient::Disconnect(std::chrono::milliseconds patience)
+{
+    disconnecting_ = true;
+    if (!open())
+        return;
+    mosquitto_disconnect(mosq_);
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (open() && std::chrono::steady_clock::now() < until)
+        Turn(50ms);
+}
+
+void MqttClient::OnConnect(mosquitto*, void* self, int rc, int flags)
+{
+    auto& client = *static_cast<MqttClient*>(self);
+    if (rc != 0) {
+        // The library closes the socket after a refusal.
+        client.Failed("the broker at " + MqttUrl(client.options_.address) +
+                      " refused the connection: " + mosquitto_connack_string(rc));
+        return;
+    }
+    client.accepted_ = true;
+    client.delay_ = kFirstDelay;
+    if (client.handlers_.event)
+        client.handlers_.event("connected to " + MqttUrl(client.options_.address));
+    if (client.handlers_.connected)
+        client.handlers_.connected((flags & 1) != 0);
+}
+
+void MqttClient::OnDisconnect(mosquitto*, void* self, int rc)
+{
+    auto& client = *static_cast<MqttClient*>(self);
+    const bool wasAccepted = client.accepted_;
+    client.accepted_ = false;
+    if (client.disconnecting_ || rc == 0)
+        return;
+    if (wasAccepted)
+        client.Failed("lost the connection to " + MqttUrl(client.options_.address) + ": " + MosquittoErrorText(rc));
+    else if (client.nextTry_ <= std::chrono::steady_clock::now())
+        client.Failed("cannot connect to " + MqttUrl(client.options_.address) + ": " + MosquittoErrorText(rc));
+}
+
+void MqttClient::OnPublish(mosquitto*, void* self, int mid)
+{
+    auto& client = *static_cast<MqttClient*>(self);
+    if (client.handlers_.published)
+        client.handlers_.published(mid);
+}
+
+void MqttClient::OnSubscribe(mosquitto*, void* self, int, int, const int*)
+{
+    auto& client = *static_cast<MqttClient*>(self);
+    if (client.handlers_.subscribed)
+        client.handlers_.subscribed();
+}
+
+void MqttClient::OnMessage(mosquitto*, void* self, const mosquitto_message* message)
+{
+    auto& client = *static_cast<MqttClient*>(self);
+    if (!client.handlers_.message || !message->topic)
+        return;
+    const std::string payload(static_cast<const char*>(message->payload), static_cast<std::size_t>(message->payloadlen));
+    client.handlers_.message(message->topic, payload, message->retain);
+}
+
+}  // namespace tarnov

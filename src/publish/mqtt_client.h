@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One connection to a broker over libmosquitto, driven by the thread that
+// calls Turn(): it connects, reads and writes, keeps the connection alive,
+// and after a failure tries again with back-off (0.5 s, doubling to 30 s),
+// whatever the failure was, for a plant's broker may come back at any time.
+// QoS 1 messages the broker has not acknowledged are sent again after a
+// reconnection. Wake() from another thread ends a Turn's wait early. POSIX.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "publish/mqtt_address.h"
+#include "publish/mqtt_credentials.h"
+
+struct mosquitto;
+struct mosquitto_message;
+
+namespace tarnov {
+
+class MqttClient {
+public:
+    struct Will {
+        std::string topic;
+        std::string payload;  // sent retained, QoS 1
+    };
+    struct Options {
+        MqttAddress address;
+        MqttCredentials credentials;
+        std::string caFile;     // mqtts: the CA certificates to trust; empty: the system's
+        std::string clientId;   // empty: the library makes one, and the session is a clean one
+        std::optional<Will> will;
+    };
+    struct Handlers {
+        std::function<void(bool sessionKept)> connected;  // the broker accepted the connection
+        std::function<void(int mid)> published;           // the broker took message mid
+        std::function<void()> subscribed;
+        std::function<void(const std::string& topic, const std::string& payload, bool retained)> message;
+        std::function<void(const std::string& text)> event;  // connected, lost, refused, the next try
+    };
+
+    // nullptr with the reason in error when the options cannot be used (a CA
+    // file that cannot be read, say).
+    static std::unique_ptr<MqttClient> Make(const Options& options, Handlers handlers, std::string& error);
+    ~MqttClient();
+    MqttClient(const MqttClient&) = delete;
+    MqttClient& operator=(const MqttClient&) = delete;
+
+    // Connects when a try is due, then waits up to wait for the socket or a
+    // Wake() and does what the socket allows.
+    void Turn(std::chrono::milliseconds wait);
+    void Wake();
+
+    bool accepted() const { return accepted_; }  // connected, and the broker said yes
+    bool open() const;                            // a socket, accepted or not yet
+
+    // QoS 1; the message id, or nullopt when the library refused the message.
+    std::optional<int> Publish(const std::string& topic, const std::string& payload, bool retain);
+    void Subscribe(const std::string& filter);  // QoS 1
+
+    // A clean end: the broker drops the will. Waits up to patience for it to go out.
+    void Disconnect(std::chrono::milliseconds patience);
+
+private:
+    MqttClient(const Options& options, Handlers handlers);
+    bool Configure(std::string& error);
+    void TryToConnect();
+    void Service(short events);
+    void Failed(const std::string& what);
+
+    static void OnConnect(mosquitto*, void* self, int rc, int flags);
+    static void OnDisconnect(mosquitto*, void* self, int rc);
+    static void OnPublish(mosquitto*, void* self, int mid);
+    static void OnSubscribe(mosquitto*, void* self, int mid, int count, const int* granted);
+    static void OnMessage(mosquitto*, void* self, const mosquitto_message* message);
+
+    Options options_;
+    Handlers handlers_;
+    mosquitto* mosq_ = nullptr;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    bool triedOnce_ = false;
+    bool accepted_ = false;
+    bool disconnecting_ = false;
+    std::chrono::steady_clock::time_point nextTry_{};
+    std::chrono::milliseconds delay_;
+};
+
+// The text of a libmosquitto result code.
+std::string MosquittoErrorText(int rc);
+
+}  // namespace tarnov

@@ -1,0 +1,295 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "publish/mqtt_publisher.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+
+#include "publish/mqtt_client.h"
+#include "publish/mqtt_messages.h"
+#include "publish/outbox.h"
+
+namespace tarnov {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Handed to the library at once; the rest waits in the outbox, where the
+// bound applies.
+constexpr int kInFlight = 64;
+// After the patience of Finish, how long "offline" may take to go out.
+constexpr auto kFarewell = 1s;
+
+}  // namespace
+
+class MqttPublisher::Worker {
+public:
+    Worker(PublisherConfig config, std::string info) : config_(std::move(config)), outbox_(config_.queueBound)
+    {
+        info_ = std::move(info);
+        MqttClient::Options options;
+        options.address = config_.address;
+        options.credentials = config_.credentials;
+        options.caFile = config_.caFile;
+        options.will = MqttClient::Will{StatusTopic(config_.address, config_.sensorId), kOffline};
+        std::string error;
+        client_ = MqttClient::Make(options, Handlers(), error);
+        if (!client_) {
+            Report(error);
+            finishing_ = true;
+            return;
+        }
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    ~Worker() { Finish(0ms); }
+
+    void Publish(const WallTime& at, const MeasurementValues& m)
+    {
+        if (finishing_)  // also when no client could be made
+            return;
+        outbox_.Put(MeasurementMessage(++measured_, at, m));
+        client_->Wake();
+    }
+
+    void SetInfo(std::string info)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            info_ = std::move(info);
+            infoChanged_ = true;
+        }
+        if (client_)
+            client_->Wake();
+    }
+
+    Status CurrentStatus() const
+    {
+        // In this order, so that the two parts of measured never exceed it.
+        Status status;
+        status.delivered = delivered_;
+        status.dropped = outbox_.dropped();
+        status.measured = measured_;
+        status.waiting = status.measured - status.delivered - status.dropped;
+        const std::lock_guard lock(mutex_);
+        status.state = state_;
+        status.detail = detail_;
+        return status;
+    }
+
+    std::vector<std::string> TakeEvents()
+    {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(events_, {});
+    }
+
+    std::uint64_t Finish(std::chrono::milliseconds patience)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!finishing_)
+                deadline_ = Clock::now() + patience;
+            finishing_ = true;
+        }
+        if (thread_.joinable()) {
+            client_->Wake();
+            thread_.join();
+        }
+        SetState(Status::State::Finished);
+        const Status status = CurrentStatus();
+        return status.waiting;
+    }
+
+    const PublisherConfig& config() const { return config_; }
+
+private:
+    MqttClient::Handlers Handlers()
+    {
+        MqttClient::Handlers handlers;
+        handlers.connected = [this](bool) {
+            SetState(Status::State::Connected);
+            PublishInfo();
+            SendToBroker(StatusTopic(config_.address, config_.sensorId), kOnline, true, false);
+        };
+        handlers.published = [this](int mid) {
+            --inFlight_;
+            if (measurementIds_.erase(mid) != 0)
+                ++delivered_;
+        };
+        handlers.event = [this](const std::string& text) { Report(text); };
+        return handlers;
+    }
+
+    // The thread that owns the connection: it hands the outbox's messages
+    // on while the broker takes them and, once asked to finish, says
+    // "offline" and disconnects.
+    void Run()
+    {
+        bool farewellSent = false;
+        while (true) {
+            const auto now = Clock::now();
+            const bool finishing = finishing_;
+            const bool pastDeadline = finishing && now >= Deadline();
+            if (client_->accepted()) {
+                if (!farewellSent) {
+                    RenewInfo();
+                    HandOver();
+                }
+                if (finishing && !farewellSent && (pastDeadline || (outbox_.size() == 0 && inFlight_ == 0))) {
+                    SendToBroker(StatusTopic(config_.address, config_.sensorId), kOffline, true, false);
+                    farewellSent = true;
+                }
+                if (farewellSent && (inFlight_ == 0 || now >= Deadline() + kFarewell))
+                    break;
+            } else if (pastDeadline) {
+                break;
+            }
+            client_->Turn(1000ms);
+            SetState(client_->accepted() ? Status::State::Connected
+                     : client_->open()   ? Status::State::Connecting
+                                         : Status::State::Waiting);
+        }
+        client_->Disconnect(kFarewell);
+    }
+
+    void HandOver()
+    {
+        while (inFlight_ < kInFlight) {
+            auto payload = outbox_.Take();
+            if (!payload)
+                return;
+            SendToBroker(MeasurementTopic(config_.address, config_.sensorId), *payload, false, true);
+        }
+    }
+
+    void SendToBroker(const std::string& topic, const std::string& payload, bool retain, bool measurement)
+    {
+        const auto mid = client_->Publish(topic, payload, retain);
+        if (!mid) {
+            Report("the library refused a message for " + topic);
+            return;
+        }
+        ++inFlight_;
+        if (measurement)
+            measurementIds_.insert(*mid);
+    }
+
+    void PublishInfo()
+    {
+        std::string info;
+        {
+            const std::lock_guard lock(mutex_);
+            info = info_;
+            infoChanged_ = false;
+        }
+        SendToBroker(InfoTopic(config_.address, config_.sensorId), info, true, false);
+    }
+
+    void RenewInfo()
+    {
+        bool changed = false;
+        {
+            const std::lock_guard lock(mutex_);
+            changed = infoChanged_;
+        }
+        if (changed)
+            PublishInfo();
+    }
+
+    Clock::time_point Deadline() const
+    {
+        const std::lock_guard lock(mutex_);
+        return deadline_;
+    }
+
+    void SetState(Status::State state)
+    {
+        const std::lock_guard lock(mutex_);
+        state_ = state;
+    }
+
+    void Report(const std::string& text)
+    {
+        const std::lock_guard lock(mutex_);
+        events_.push_back(text);
+        detail_ = text;
+    }
+
+    PublisherConfig config_;
+    Outbox outbox_;
+    std::unique_ptr<MqttClient> client_;
+    std::thread thread_;
+    std::atomic<std::uint64_t> measured_{0};
+    std::atomic<std::uint64_t> delivered_{0};
+    std::atomic<bool> finishing_{false};
+
+    // The connection thread's own.
+    int inFlight_ = 0;
+    std::unordered_set<int> measurementIds_;
+
+    mutable std::mutex mutex_;  // guards what follows
+    std::string info_;
+    bool infoChanged_ = false;
+    Clock::time_point deadline_{};
+    Status::State state_ = Status::State::Connecting;
+    std::string detail_;
+    std::vector<std::string> events_;
+};
+
+MqttPublisher::MqttPublisher(PublisherConfig config, std::string info)
+    : worker_(std::make_unique<Worker>(std::move(config), std::move(info)))
+{
+}
+
+MqttPublisher::~MqttPublisher() = default;
+
+void MqttPublisher::Publish(const WallTime& at, const MeasurementValues& m)
+{
+    worker_->Publish(at, m);
+}
+
+void MqttPublisher::SetInfo(std::string info)
+{
+    worker_->SetInfo(std::move(info));
+}
+
+MqttPublisher::Status MqttPublisher::CurrentStatus() const
+{
+    return worker_->CurrentStatus();
+}
+
+std::vector<std::string> MqttPublisher::TakeEvents()
+{
+    return worker_->TakeEvents();
+}
+
+std::uint64_t MqttPublisher::Finish(std::chrono::milliseconds patience)
+{
+    return worker_->Finish(patience);
+}
+
+const PublisherConfig& MqttPublisher::config() const
+{
+    return worker_->config();
+}
+
+std::string StateText(MqttPublisher::Status::State state)
+{
+    switch (state) {
+    case MqttPublisher::Status::State::Connecting:
+        return "connecting";
+    case MqttPublisher::Status::State::Connected:
+        return "connected";
+    case MqttPublisher::Status::State::Waiting:
+        return "waiting to reconnect";
+    case MqttPublisher::Status::State::Finished:
+        return "stopped";
+    }
+    return {};
+}
+
+}  // namespace tarnov

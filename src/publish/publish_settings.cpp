@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "publish/publish_settings.h"
+
+#include <QString>
+#include <QSysInfo>
+
+namespace tarnov {
+
+std::optional<PublisherConfig> ResolvePublishSettings(const PublishSettings& settings, const std::string& portPath,
+                                                      std::string& error)
+{
+    PublisherConfig config;
+    std::string why;
+    const auto address = ParseMqttUrl(settings.url, why);
+    if (!address) {
+        // A URL holding a password is not repeated, not even to refuse it.
+        const bool secret = settings.url.find('@') != std::string::npos;
+        error = "The broker URL " + (secret ? std::string() : "\"" + settings.url + "\" ") + "cannot be used: " + why +
+                ".";
+        return std::nullopt;
+    }
+    config.address = *address;
+    config.sensorId = settings.sensorId.empty()
+                          ? DefaultSensorId(QSysInfo::machineHostName().toStdString(), portPath)
+                          : settings.sensorId;
+    if (const std::string refusal = SensorIdRefusal(config.sensorId); !refusal.empty()) {
+        error = "The sensor id cannot be used: " + refusal + ".";
+        return std::nullopt;
+    }
+    const auto credentials = LoadCredentials(settings.credentialsFile, why);
+    if (!credentials) {
+        error = "The credentials cannot be used: " + why + ".";
+        return std::nullopt;
+    }
+    config.credentials = *credentials;
+    if (!settings.caFile.empty() && !address->tls) {
+        error = "A CA file is for a broker reached over TLS: the URL must start with mqtts://.";
+        return std::nullopt;
+    }
+    if (const std::string refusal = settings.caFile.empty() ? "" : RegularFileRefusal(settings.caFile);
+        !refusal.empty()) {
+        error = "The CA file " + refusal + ".";
+        return std::nullopt;
+    }
+    if (settings.queueBound == 0) {
+        error = "The queue must hold at least one message.";
+        return std::nullopt;
+    }
+    config.caFile = settings.caFile;
+    config.queueBound = settings.queueBound;
+    return config;
+}
+
+}  // namespace tarnov

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Nothing is lost unaccounted when the broker goes away in the middle of a
+// run on a paced line: every seq is received or counted as dropped, and what
+// QoS 1 brings twice is known by its seq.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mqtt/running_program.h"
+#include "publish/mqtt_client.h"
+#include "publish/mqtt_messages.h"
+#include "support/mosquitto_broker.h"
+#include "support/simulated_sensor.h"
+
+namespace tarnov::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The seq numbers of a sensor's lines in a watch's output, in their order.
+std::vector<long> WatchedSeqs(const std::string& out, const std::string& sensorId)
+{
+    std::vector<long> seqs;
+    std::stringstream stream(out);
+    for (std::string line; std::getline(stream, line);)
+        if (line.rfind(sensorId + ",", 0) == 0)
+            seqs.push_back(std::stol(line.substr(sensorId.size() + 1)));
+    return seqs;
+}
+
+std::unique_ptr<RunningProgram> Tarnovctl(const QStringList& args)
+{
+    return std::make_unique<RunningProgram>(QStringLiteral(TARNOVCTL_PATH), args);
+}
+
+TEST(BrokerOutage, EverySeqIsReceivedOrCountedAsDroppedAcrossARestart)
+{
+    MosquittoBroker broker;
+    broker.Start();
+    const std::string url = broker.url("plant");
+    SimulatedSensor sensor(sim::SensorConfig{}, sim::LineOptions{});  // paced at 19200 baud
+    // A session the broker keeps, so that the watch misses nothing while
+    // the broker is away.
+    auto watch = Tarnovctl({"watch", "--mqtt", QString::fromStdString(url), "--session", "outage-watch"});
+    ASSERT_TRUE(watch->WaitForError("subscribed to")) << watch->Err();
+    // A queue too small for the outage, so that some are dropped.
+    auto publisher = Tarnovctl({"measure", "--port", QString::fromStdString(sensor.device()), "--mqtt",
+                                QString::fromStdString(url), "--sensor-id", "s1", "--duration", "13",
+                                "--mqtt-queue", "40"});
+    ASSERT_TRUE(publisher->WaitForError("connected to")) << publisher->Err();
+    std::this_thread::sleep_for(3s);
+    broker.Stop();
+    std::this_thread::sleep_for(5s);
+    broker.Start();
+
+    EXPECT_EQ(publisher->Finish(), 4) << "messages were dropped: " << publisher->Err();
+    const PublishedCounts counts = CountsIn(publisher->Err());
+    ASSERT_GT(counts.published, 200) << publisher->Err();
+    EXPECT_GT(counts.dropped, 0) << publisher->Err();
+    EXPECT_EQ(counts.undelivered, 0) << publisher->Err();
+    EXPECT_EQ(counts.delivered + counts.dropped + counts.undelivered, counts.published);
+    EXPECT_NE(publisher->Err().find("lost the connection"), std::string::npos) << publisher->Err();
+
+    // Everything the broker took reaches the watch, once each, in order.
+    EXPECT_TRUE(watch->WaitFor([&](const std::string& out, const std::string&) {
+        return static_cast<long>(WatchedSeqs(out, "s1").size()) >= counts.delivered;
+    })) << watch->Out();
+    watch->Signal(SIGTERM);
+    EXPECT_EQ(watch->Finish(), 0);
+    const std::vector<long> seqs = WatchedSeqs(watch->Out(), "s1");
+    EXPECT_EQ(static_cast<long>(seqs.size()), counts.delivered);
+    EXPECT_TRUE(std::is_sorted(seqs.begin(), seqs.end()));
+    EXPECT_EQ(std::set<long>(seqs.begin(), seqs.end()).size(), seqs.size()) << "no seq twice";
+    ASSERT_FALSE(seqs.empty());
+    EXPECT_EQ(seqs.front(), 1);
+    EXPECT_EQ(seqs.back(), counts.published) << "the newest are kept, the oldest dropped";
+    EXPECT_NE(watch->Err().find(std::to_string(counts.dropped) + " missing"), std::string::npos) << watch->Err();
+}
+
+TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsAGap)
+{
+    MosquittoBroker broker;
+    broker.Start();
+    const std::string url = broker.url("p");
+    auto watch = Tarnovctl({"watch", "--mqtt", QString::fromStdString(url), "--count", "3"});
+    ASSERT_TRUE(watch->WaitForError("subscribed to")) << watch->Err();
+
+    std::string error;
+    MqttClient::Options options;
+    options.address.host = "127.0.0.1";
+    options.address.port = broker.port();
+    int taken = 0;
+    MqttClient::Handlers handlers;
+    handlers.published = [&taken](int) { ++taken; };
+    auto client = MqttClient::Make(options, handlers, error);
+    ASSERT_TRUE(client) << error;
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (!client->accepted() && std::chrono::steady_clock::now() < until)
+        client->Turn(50ms);
+    ASSERT_TRUE(client->accepted());
+    MeasurementValues m;
+    for (const int seq : {1, 2, 2, 5}) {  // 2 again, as QoS 1 may bring it; 3 and 4 dropped
+        m.Mvalue = static_cast<std::uint16_t>(seq * 100);
+        client->Publish("p/s9/measurement", MeasurementMessage(seq, {}, m), false);
+    }
+    while (taken < 4 && std::chrono::steady_clock::now() < until)
+        client->Turn(50ms);
+
+    EXPECT_EQ(watch->Finish(), 0) << watch->Err();
+    EXPECT_EQ(WatchedSeqs(watch->Out(), "s9"), (std::vector<long>{1, 2, 5}));
+    EXPECT_NE(watch->Err().find("3 measurements of 1 sensors, 1 redeliveries skipped, 2 missing"), std::string::npos)
+        << watch->Err();
+}
+
+}  // namespace
+}  // namespace tarnov::testing

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tarnovctl publishing to a real Mosquitto broker and watching it: several
+// sensors side by side, the retained info, the last will, credentials, TLS,
+// and settings refused before the sensor is asked.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mqtt/running_program.h"
+#include "publish/mqtt_subscriber.h"
+#include "support/mosquitto_broker.h"
+#include "support/simulated_sensor.h"
+
+namespace tarnov::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');)
+        fields.push_back(field);
+    return fields;
+}
+
+std::string Joined(const std::vector<std::string>& fields, std::size_t from)
+{
+    std::string text;
+    for (std::size_t i = from; i < fields.size(); ++i)
+        text += (i > from ? "," : "") + fields[i];
+    return text;
+}
+
+std::string FileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+std::unique_ptr<RunningProgram> Tarnovctl(const QStringList& args,
+                                          const QProcessEnvironment& environment =
+                                              QProcessEnvironment::systemEnvironment())
+{
+    return std::make_unique<RunningProgram>(QStringLiteral(TARNOVCTL_PATH), args, environment);
+}
+
+QStringList MeasureArgs(const std::string& device, const std::string& url, const QStringList& more)
+{
+    return QStringList{"measure", "--port", QString::fromStdString(device), "--mqtt", QString::fromStdString(url)} +
+           more;
+}
+
+// A watch that has subscribed.
+std::unique_ptr<RunningProgram> Watch(const std::string& url, const QStringList& more = {})
+{
+    auto watch = Tarnovctl(QStringList{"watch", "--mqtt", QString::fromStdString(url)} + more);
+    EXPECT_TRUE(watch->WaitForError("subscribed to")) << watch->Err();
+    return watch;
+}
+
+bool Has(RunningProgram& program, const std::string& line)
+{
+    const auto lines = Lines(program.Out());
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(BrokerPublishing, ThreeSensorsSideBySideEachArriveWholeAndInOrder)
+{
+    MosquittoBroker broker;
+    broker.Start();
+    const std::string url = broker.url("plant/hall-2");
+    SimulatedSensor sensors[3];
+    QTemporaryDir dir;
+    auto watch = Watch(url);
+    std::vector<std::unique_ptr<RunningProgram>> publishers;
+    for (int i = 0; i < 3; ++i)
+        publishers.push_back(Tarnovctl(MeasureArgs(
+            sensors[i].device(), url,
+            {"--count", "60", "--sensor-id", QString("gauge-%1").arg(i), "--csv", dir.filePath(QString::number(i))})));
+    for (auto& publisher : publishers) {
+        EXPECT_EQ(publisher->Finish(), 0) << publisher->Err();
+        const PublishedCounts counts = CountsIn(publisher->Err());
+        EXPECT_EQ(counts.published, 60);
+        EXPECT_EQ(counts.delivered, 60) << publisher->Err();
+    }
+    EXPECT_TRUE(watch->WaitFor([&](const std::string&, const std::string&) {
+        return Has(*watch, "# gauge-0 status: offline") && Has(*watch, "# gauge-1 status: offline") &&
+               Has(*watch, "# gauge-2 status: offline");
+    })) << watch->Out();
+    watch->Signal(SIGTERM);
+    EXPECT_EQ(watch->Finish(), 0);
+    EXPECT_NE(watch->Err().find("watch: 180 measurements of 3 sensors, 0 redeliveries skipped, 0 missing"),
+              std::string::npos)
+        << watch->Err();
+
+    // Each sensor's lines in the order measured, with the values and the
+    // time its own CSV has.
+    std::map<std::string, std::vector<std::string>> watched;
+    for (const std::string& line : Lines(watch->Out())) {
+        const auto fields = Fields(line);
+        if (line.rfind('#', 0) == 0 || fields[0] == "sensor_id")
+            continue;
+        auto& lines = watched[fields[0]];
+        EXPECT_EQ(fields[1], std::to_string(lines.size() + 1)) << line;
+        lines.push_back(fields[2] + "," + Joined(fields, 3));
+    }
+    for (int i = 0; i < 3; ++i) {
+        std::vector<std::string> measured;
+        for (const std::string& line : Lines(FileText(dir.filePath(QString::number(i)))))
+            if (line.rfind('#', 0) != 0 && line.rfind("time_iso8601", 0) != 0)
+                measured.push_back(Fields(line)[0] + "," + Joined(Fields(line), 2));
+        ASSERT_EQ(measured.size(), 60u);
+        EXPECT_EQ(watched["gauge-" + std::to_string(i)], measured) << "gauge-" << i;
+    }
+}
+
+// What a subscriber of the test's own received.
+struct Received {
+    std::vector<MqttSubscriber::Message> messages;
+
+    const MqttSubscriber::Message* Last(const std::string& kind) const
+    {
+        for (auto m = messages.rbegin(); m != messages.rend(); ++m)
+            if (m->topic.kind == kind)
+                return &*m;
+        return nullptr;
+    }
+};
+
+std::unique_ptr<MqttSubscriber> Subscriber(const MosquittoBroker& broker, const std::string& prefix,
+                                           Received& received)
+{
+    std::string error;
+    MqttAddress address;
+    address.host = "127.0.0.1";
+    address.port = broker.port();
+    address.prefix = prefix;
+    MqttSubscriber::Handlers handlers;
+    handlers.message = [&received](const MqttSubscriber::Message& m) { received.messages.push_back(m); };
+    auto subscriber = MqttSubscriber::Make(address, {}, "", "", handlers, error);
+    EXPECT_TRUE(subscriber) << error;
+    return subscriber;
+}
+
+bool TurnUntil(MqttSubscriber& subscriber, const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (!done() && std::chrono::steady_clock::now() < until)
+        subscriber.Turn(50ms);
+    return done();
+}
+
+TEST(BrokerPublishing, TheInfoIsRetainedAndAVanishedPublisherLeavesItsLastWill)
+{
+    MosquittoBroker broker;
+    broker.Start();
+    SimulatedSensor sensor;
+    auto publisher =
+        Tarnovctl(MeasureArgs(sensor.device(), broker.url("site"), {"--count", "0", "--sensor-id", "line-1"}));
+    ASSERT_TRUE(publisher->WaitForError("connected to")) << publisher->Err();
+
+    Received received;
+    auto late = Subscriber(broker, "site", received);
+    ASSERT_TRUE(TurnUntil(*late, [&] { return received.Last("info") && received.Last("status"); }));
+    const MqttSubscriber::Message& info = *received.Last("info");
+    EXPECT_TRUE(info.retained) << "a subscriber that comes later still learns what the sensor is";
+    EXPECT_EQ(info.topic.sensorId, "line-1");
+    const QJsonObject fields = QJsonDocument::fromJson(QByteArray::fromStdString(info.payload)).object();
+    EXPECT_EQ(fields["sensor_id"].toString(), "line-1");
+    EXPECT_EQ(fields["port"].toString().toStdString(), sensor.device());
+    EXPECT_TRUE(fields["sensor_type"].toString().startsWith("ccdtype 1 ")) << info.payload;
+    EXPECT_TRUE(fields["firmware"].toString().contains("2.40")) << info.payload;
+    EXPECT_EQ(fields["program"].toString(), "tarnovctl " TARNOV_VERSION);
+    EXPECT_EQ(fields["parameters"].toObject()["slope"].toInt(), 1024) << info.payload;
+    EXPECT_EQ(received.Last("status")->payload, "online");
+    ASSERT_TRUE(TurnUntil(*late, [&] { return received.Last("measurement") != nullptr; }));
+
+    publisher->Signal(SIGKILL);  // no farewell: only the broker can tell
+    ASSERT_TRUE(TurnUntil(*late, [&] { return received.Last("status")->payload == "offline"; }));
+    EXPECT_FALSE(received.Last("status")->retained) << "sent as it happened";
+
+    Received afterwards;
+    auto later = Subscriber(broker, "site", afterwards);
+    ASSERT_TRUE(TurnUntil(*later, [&] { return afterwards.Last("status") && afterwards.Last("info"); }));
+    EXPECT_EQ(afterwards.Last("status")->payload, "offline") << "the will is kept for who comes later";
+}
+
+// A broker that asks for a user name and password.
+struct PasswordBroker {
+    PasswordBroker() : broker(PasswordConfig())
+    {
+        QProcess passwords;
+        passwords.start("mosquitto_passwd", {"-b", "-c", broker.folder() + "/passwords", "alice", "s3cret:x"});
+        passwords.waitForFinished(10000);
+        EXPECT_EQ(passwords.exitCode(), 0) << passwords.readAllStandardError().toStdString();
+        broker.Start();
+    }
+    static std::string PasswordConfig() { return "allow_anonymous false\npassword_file %FOLDER%/passwords"; }
+    MosquittoBroker broker;
+};
+
+TEST(BrokerPublishing, CredentialsComeFromAFileOrTheEnvironmentAndAWrongOneIsReported)
+{
+    PasswordBroker secured;
+    SimulatedSensor sensor;
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good"), wrong = dir.filePath("wrong");
+    for (const auto& [path, text] : {std::pair{good, "alice\ns3cret:x\n"}, std::pair{wrong, "alice\nguess\n"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    const std::string url = secured.broker.url("p");
+    auto fromFile = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "5", "--mqtt-credentials", good}));
+    EXPECT_EQ(fromFile->Finish(), 0) << fromFile->Err();
+    EXPECT_EQ(CountsIn(fromFile->Err()).delivered, 5);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TARNOV_MQTT_USERNAME", "alice");
+    environment.insert("TARNOV_MQTT_PASSWORD", "s3cret:x");
+    auto fromEnvironment = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "5"}), environment);
+    EXPECT_EQ(fromEnvironment->Finish(), 0) << fromEnvironment->Err();
+    EXPECT_EQ(CountsIn(fromEnvironment->Err()).delivered, 5);
+
+    auto refused = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "5", "--mqtt-credentials", wrong}));
+    EXPECT_EQ(refused->Finish(), 4) << refused->Err();
+    EXPECT_NE(refused->Err().find("refused the connection"), std::string::npos) << refused->Err();
+    EXPECT_NE(refused->Err().find("next try in"), std::string::npos) << "it keeps trying";
+    EXPECT_EQ(CountsIn(refused->Err()).undelivered, 5) << refused->Err();
+    EXPECT_EQ(refused->Err().find("guess"), std::string::npos) << "the password is never shown";
+}
+
+// Runs openssl in folder; false when it failed.
+bool OpenSsl(const QString& folder, const QStringList& args)
+{
+    QProcess openssl;
+    openssl.setWorkingDirectory(folder);
+    openssl.start("openssl", args);
+    const bool done = openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+    EXPECT_TRUE(done) << "openssl " << args.join(' ').toStdString() << ": "
+                      << openssl.readAllStandardError().toStdString();
+    return done;
+}
+
+// A CA of the test's own (ca.pem), a certificate it signed for 127.0.0.1
+// (server.pem, server.key), and a CA that signed nothing here (other.pem).
+void MakeCertificates(const QString& folder)
+{
+    const QStringList key = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    QFile extensions(folder + "/server.ext");
+    ASSERT_TRUE(extensions.open(QIODevice::WriteOnly));
+    extensions.write("subjectAltName=IP:127.0.0.1\n");
+    extensions.close();
+    for (const char* ca : {"ca", "other"})
+        ASSERT_TRUE(OpenSsl(folder, QStringList{"req", "-x509"} + key +
+                                        QStringList{"-keyout", QString(ca) + ".key", "-out", QString(ca) + ".pem",
+                                                    "-days", "2", "-subj", QString("/CN=Test CA ") + ca}));
+    ASSERT_TRUE(OpenSsl(folder, QStringList{"req"} + key +
+                                    QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"}));
+    ASSERT_TRUE(OpenSsl(folder, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                                 "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext"}));
+}
+
+TEST(BrokerPublishing, OverTlsTheBrokersCertificateIsCheckedAgainstTheCaFile)
+{
+    MosquittoBroker broker("cafile %FOLDER%/ca.pem\ncertfile %FOLDER%/server.pem\nkeyfile %FOLDER%/server.key");
+    MakeCertificates(broker.folder());
+    broker.Start();
+    SimulatedSensor sensor;
+    const std::string url = broker.url("p", "mqtts");
+    auto trusted = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "3", "--mqtt-ca", broker.folder() + "/ca.pem"}));
+    EXPECT_EQ(trusted->Finish(), 0) << trusted->Err();
+    EXPECT_EQ(CountsIn(trusted->Err()).delivered, 3);
+
+    auto stranger = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "3", "--mqtt-ca", broker.folder() + "/other.pem"}));
+    EXPECT_EQ(stranger->Finish(), 4) << stranger->Err();
+    EXPECT_NE(stranger->Err().find("TLS"), std::string::npos) << stranger->Err();
+    EXPECT_EQ(CountsIn(stranger->Err()).delivered, 0);
+}
+
+TEST(BrokerPublishing, SettingsThatCannotBeUsedAreRefusedBeforeTheSensorIsAsked)
+{
+    SimulatedSensor sensor;
+    QTemporaryDir dir;
+    const QString device = QString::fromStdString(sensor.device());
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"--mqtt", "mqtt://alice:s3cret@127.0.0.1/p"}, "TARNOV_MQTT_PASSWORD"},
+        {{"--mqtt", "tcp://127.0.0.1"}, "mqtt://"},
+        {{"--mqtt", "mqtt://127.0.0.1/p", "--sensor-id", "line/1"}, "one topic level"},
+        {{"--mqtt", "mqtt://127.0.0.1/p", "--mqtt-credentials", dir.filePath("none")}, "not there"},
+        {{"--mqtt", "mqtt://127.0.0.1/p", "--mqtt-credentials", dir.path()}, "not a regular file"},
+        {{"--mqtt", "mqtt://127.0.0.1/p", "--mqtt-ca", dir.path()}, "mqtts://"},
+        {{"--mqtt", "mqtts://127.0.0.1/p", "--mqtt-ca", dir.filePath("none")}, "not there"},
+        {{"--mqtt", "mqtt://127.0.0.1/p", "--mqtt-queue", "0"}, "at least one"},
+    };
+    for (const auto& [options, reason] : cases) {
+        auto refused = Tarnovctl(QStringList{"measure", "--port", device} + options);
+        EXPECT_EQ(refused->Finish(), 2) << options.join(' ').toStdString();
+        EXPECT_NE(refused->Err().find(reason), std::string::npos) << refused->Err();
+        EXPECT_EQ(refused->Err().find("s3cret"), std::string::npos) << "not even a refused password is shown";
+    }
+    EXPECT_TRUE(sensor.requests().empty());
+    auto watch = Tarnovctl({"watch", "--mqtt", "mqtt://alice:s3cret@127.0.0.1/p"});
+    EXPECT_EQ(watch->Finish(), 2) << watch->Err();
+}
+
+}  // namespace
+}  // namespace tarnov::testing
