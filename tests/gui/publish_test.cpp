@@ -295,9 +295,9 @@ TEST_F(Publish, EveryReplyOfBothLiveModesReachesASubscriberWhileTheLampCounts)
     EXPECT_TRUE(logged) << "the publisher's events are in View > Messages";
 
     // The program's end: what is left goes out, then the sensor is marked offline.
+    const std::string status = StatusTopic(Config().address, id);
     FinishPublishing(p());
-    EXPECT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(StatusTopic(Config().address, id)) == kOffline; },
-                                   kBrokerWait));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(status) == kOffline; }, kBrokerWait));
 }
 
 TEST_F(Publish, ANewProgramPublishesAsTheLastOneWasSetAndOffMarksTheSensorOffline)
