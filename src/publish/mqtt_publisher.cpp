@@ -41,6 +41,7 @@ public:
         if (!client_) {
             Report(error);
             finishing_ = true;
+            state_ = Status::State::Finished;  // it never connects: not "connecting" for ever
             return;
         }
         thread_ = std::thread([this] { Run(); });
