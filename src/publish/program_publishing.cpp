@@ -158,9 +158,13 @@ void Publishing::RenewInfo()
 
 void Publishing::ShowState()
 {
-    if (publisher_)
-        indicator_.Show(publisher_->CurrentStatus(), publisher_->config());
-    else if (on_ && !refusal_.empty())
+    if (publisher_) {
+        const MqttPublisher::Status status = publisher_->CurrentStatus();
+        if (status.state == MqttPublisher::Status::State::Finished)  // by itself: it could not begin
+            indicator_.ShowRefused(status.detail);
+        else
+            indicator_.Show(status, publisher_->config());
+    } else if (on_ && !refusal_.empty())
         indicator_.ShowRefused(refusal_);
     else
         indicator_.ShowOff();

@@ -123,7 +123,8 @@ TEST_F(CompareSets, OneModelessDialogFromTheToolsMenuThatReadsAgainWhenReopened)
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->shortcut(), QKeySequence("Ctrl+Shift+D"));
     EXPECT_EQ(p().panel->findChild<QMenu*>("MENUTools")->actions(),
-              (QList<QAction*>{action, p().panel->findChild<QAction*>("actionQualityStatistics")}));
+              (QList<QAction*>{action, p().panel->findChild<QAction*>("actionQualityStatistics"),
+                               p().panel->findChild<QAction*>("actionPublishMeasurements")}));
 
     sensor.server().ClearRequests();
     CompareDialog& first = Open();
