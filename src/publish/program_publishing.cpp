@@ -149,9 +149,10 @@ void Publishing::FollowPort()
 
 void Publishing::RenewInfo()
 {
-    const ExportDescription now = Describe();
+    ExportDescription now = Describe();
     if (SameSensor(now, described_))
         return;
+    now.started = described_.started;  // when this publisher began
     described_ = now;
     publisher_->SetInfo(InfoMessage(publisher_->config().sensorId, described_));
 }

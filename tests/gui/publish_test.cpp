@@ -14,6 +14,8 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -274,6 +276,15 @@ TEST_F(Publish, EveryReplyOfBothLiveModesReachesASubscriberWhileTheLampCounts)
     ASSERT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(StatusTopic(Config().address, id)) == kOnline; },
                                    kBrokerWait));
 
+    const std::string infoTopic = InfoTopic(Config().address, id);
+    const auto infoTVal = [&] {
+        const std::optional<std::string> info = subscriber.Last(infoTopic);
+        const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(info.value_or("")));
+        return json["parameters"]["tVal"].toInt(-1);
+    };
+    ASSERT_TRUE(ProcessEventsUntil([&] { return infoTVal() == p().params.tVal; }, kBrokerWait));
+    ASSERT_NE(p().params.tVal, 120) << "the replies' tVal must be a change";
+
     AnswerMeasurements(sensor, 40);
     Click(p().main().BTNRun);  // returns when silence has ended run mode
     AnswerMeasurements(sensor, 40);
@@ -286,9 +297,8 @@ TEST_F(Publish, EveryReplyOfBothLiveModesReachesASubscriberWhileTheLampCounts)
     const std::string tip = Lamp().toolTip().toStdString();
     for (const std::string& part : {MqttUrl(Config().address), topic, std::string("Measured: 80")})
         EXPECT_NE(tip.find(part), std::string::npos) << part << " in " << tip;
-    const std::optional<std::string> info = subscriber.Last(InfoTopic(Config().address, id));
-    ASSERT_TRUE(info);
-    EXPECT_NE(info->find(id), std::string::npos) << *info;
+    EXPECT_TRUE(ProcessEventsUntil([&] { return infoTVal() == 120; }, kBrokerWait))
+        << "the info follows the parameter set the replies brought: " << subscriber.Last(infoTopic).value_or("");
     bool logged = false;
     for (const LoggedMessage& line : MessagesOf(p())->log().lines())
         logged = logged || line.text.startsWith("MQTT: ");
