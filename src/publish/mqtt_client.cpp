@@ -39,10 +39,7 @@ std::string Seconds(std::chrono::milliseconds delay)
 
 std::string MosquittoErrorText(int rc)
 {
-    std::string text = rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
-    if (!text.empty() && text.back() == '.')  // the library's texts end in one; ours go on after them
-        text.pop_back();
-    return text;
+    return rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
 }
 
 std::unique_ptr<MqttClient> MqttClient::Make(const Options& options, Handlers handlers, std::string& error)
@@ -136,8 +133,10 @@ void MqttClient::TryToConnect()
         Failed("cannot connect to " + MqttUrl(a) + ": " + MosquittoErrorText(rc));
 }
 
-void MqttClient::Failed(const std::string& what)
+void MqttClient::Failed(std::string what)
 {
+    if (!what.empty() && what.back() == '.')  // the library's texts end in one
+        what.pop_back();
     accepted_ = false;
     nextTry_ = std::chrono::steady_clock::now() + delay_;
     if (handlers_.event)

@@ -69,7 +69,7 @@ private:
     bool Configure(std::string& error);
     void TryToConnect();
     void Service(short events);
-    void Failed(const std::string& what);
+    void Failed(std::string what);
 
     static void OnConnect(mosquitto*, void* self, int rc, int flags);
     static void OnDisconnect(mosquitto*, void* self, int rc);

@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing is lost unaccounted when the broker goes away in the middle of a
 // run on a paced line: every seq is received or counted as dropped, and what
-// QoS 1 brings twice is known by its seq.
+// QoS 1 brings twice is known by its seq. A broker that hangs never holds up
+// measuring.
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <set>
 #include <sstream>
@@ -114,6 +123,50 @@ TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsAGap)
     EXPECT_EQ(WatchedSeqs(watch->Out(), "s9"), (std::vector<long>{1, 2, 5}));
     EXPECT_NE(watch->Err().find("3 measurements of 1 sensors, 1 redeliveries skipped, 2 missing"), std::string::npos)
         << watch->Err();
+}
+
+// A loopback port whose connections the kernel accepts and nobody serves:
+// a broker that hangs.
+class StalledBroker {
+public:
+    StalledBroker()
+    {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(socket_, 16);
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~StalledBroker() { ::close(socket_); }
+    std::string url() const { return "mqtt://127.0.0.1:" + std::to_string(port_) + "/p"; }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+TEST(BrokerOutage, ABrokerThatHangsNeverHoldsUpMeasuring)
+{
+    StalledBroker broker;
+    SimulatedSensor sensor;
+    QTemporaryDir dir;
+    auto publisher = Tarnovctl({"measure", "--port", QString::fromStdString(sensor.device()), "--count", "300",
+                                "--mqtt", QString::fromStdString(broker.url()), "--csv", dir.filePath("m.csv")});
+    // Every reply is written while the broker has not even answered the
+    // connection; then the broker gets its patience and the count is told.
+    EXPECT_EQ(publisher->Finish(), 4) << publisher->Err();
+    EXPECT_NE(publisher->Err().find("300 measurements in"), std::string::npos) << publisher->Err();
+    EXPECT_EQ(CountsIn(publisher->Err()).undelivered, 300) << publisher->Err();
+    QFile csv(dir.filePath("m.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    int rows = 0;
+    for (const QByteArray& line : csv.readAll().split('\n'))
+        rows += !line.isEmpty() && !line.startsWith('#') && !line.startsWith("time_iso8601");
+    EXPECT_EQ(rows, 300);
 }
 
 }  // namespace
