@@ -98,7 +98,23 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent)
     layout->addWidget(refusal_);
     layout->addStretch(1);
     layout->addWidget(buttons);
+    SetTabOrder();
     resize(600, sizeHint().height());
+}
+
+// Down the form as it reads: each file's Browse after its field.
+void PublishDialog::SetTabOrder()
+{
+    const QList<QWidget*> order{url_,
+                                sensorId_,
+                                credentials_,
+                                findChild<QPushButton*>(QStringLiteral("publishChooseCredentials")),
+                                caFile_,
+                                findChild<QPushButton*>(QStringLiteral("publishChooseCaFile")),
+                                queueBound_,
+                                publish_};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 QLineEdit* PublishDialog::MakeField(const char* objectName, const QString& accessibleName, const QString& toolTip)

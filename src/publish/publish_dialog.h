@@ -39,6 +39,7 @@ private:
     QLineEdit* MakeField(const char* objectName, const QString& accessibleName, const QString& toolTip);
     QLayout* MakeFileRow(QLineEdit* field, const char* buttonName, const QString& buttonText);
     QLayout* MakeForm();
+    void SetTabOrder();
     void Choose(QLineEdit* field);
 
     Program& p_;

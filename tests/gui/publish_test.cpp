@@ -9,6 +9,7 @@
 
 #include <mosquitto.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -229,6 +231,27 @@ TEST_F(Publish, SettingsRefusedShowTheirReasonAsTextAndStartNothing)
     Start({sensor.device()});
     EXPECT_EQ(p().panel->findChild<QAction*>("actionPublishMeasurements")->shortcut(), QKeySequence("Ctrl+Shift+P"));
     EXPECT_EQ(Lamp().text(), "MQTT: off");
+    PublishDialog& opened = OpenDialog();
+    QStringList tabbed{opened.focusWidget()->objectName()};
+    for (int i = 1; i < 8; ++i) {
+        QTest::keyClick(opened.focusWidget(), Qt::Key_Tab);
+        tabbed << opened.focusWidget()->objectName();
+    }
+    EXPECT_EQ(tabbed, (QStringList{"publishUrl", "publishSensorId", "publishCredentialsFile",
+                                   "publishChooseCredentials", "publishCaFile", "publishChooseCaFile",
+                                   "publishQueueBound", "publishOn"}))
+        << "the URL first, then Tab down the form";
+    QStringList letters;
+    for (const QAbstractButton* button : opened.findChildren<QAbstractButton*>())
+        letters << QKeySequence::mnemonic(button->text()).toString();
+    for (const QLabel* label : opened.findChildren<QLabel*>())
+        if (label->buddy())
+            letters << QKeySequence::mnemonic(label->text()).toString();
+    letters.removeAll(QString());
+    EXPECT_GE(letters.size(), 8) << letters.join(' ').toStdString();
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << "each Alt+letter once: "
+                                                                                     << letters.join(' ').toStdString();
+    QTest::keyClick(opened.focusWidget(), Qt::Key_Escape);
     for (const Refused& refused : kRefused) {
         SCOPED_TRACE(refused.name);
         PublishDialog& dialog = OpenDialog();
