@@ -144,6 +144,12 @@ void MqttClient::Failed(std::string what)
     delay_ = std::min(delay_ * 2, kLongestDelay);
 }
 
+void MqttClient::RetrySooner()
+{
+    delay_ = kFirstDelay;
+    nextTry_ = std::min(nextTry_, std::chrono::steady_clock::now() + kFirstDelay);
+}
+
 void MqttClient::Turn(std::chrono::milliseconds wait)
 {
     const auto now = std::chrono::steady_clock::now();

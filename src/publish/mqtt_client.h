@@ -54,6 +54,10 @@ public:
     void Turn(std::chrono::milliseconds wait);
     void Wake();
 
+    // The back-off starts again from its first step, counted from now: for
+    // the last moments a publisher has, when a broker back is worth a try.
+    void RetrySooner();
+
     bool accepted() const { return accepted_; }  // connected, and the broker said yes
     bool open() const;                            // a socket, accepted or not yet
 
