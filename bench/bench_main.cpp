@@ -14,6 +14,7 @@
 #include "bench/bench_app.h"
 #include "bench/cycle_clock.h"
 #include "bench/paint_counter.h"
+#include "bench/publishing_sections.h"
 #include "bench/report.h"
 #include "bench/resources.h"
 #include "bench/sensor_process.h"
@@ -202,6 +203,11 @@ std::vector<Section> Sections()
         {"instant-run-statistics",
          [](Results& r) {
              for (Row& row : InstantRunWithStatistics(kInstantSeconds, kWarmUpSeconds))
+                 r.rates.push_back(std::move(row));
+         }},
+        {"paced-run-publishing",
+         [](Results& r) {
+             for (Row& row : PacedRunWithPublishing(kPacedSeconds, LineLimit(kRunCycleBytes), kLineShare))
                  r.rates.push_back(std::move(row));
          }},
     };
