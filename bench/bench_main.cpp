@@ -225,7 +225,8 @@ int Bench()
                             "< " + Fixed(kPeakMegabytes, 0) + " MB", peak < kPeakMegabytes});
 
     std::printf("Machine: %s\n", MachineLine().c_str());
-    std::printf("CPU: the bench process alone; the simulated sensor (tarnov-sensor-sim) runs as a process of its own.\n\n");
+    std::printf("CPU: the bench process alone (in the tarnovctl rows, tarnovctl's own); the simulated sensor "
+                "(tarnov-sensor-sim) runs as a process of its own.\n\n");
     std::vector<Row> rows = results.rates;
     rows.insert(rows.end(), results.cpu.begin(), results.cpu.end());
     rows.insert(rows.end(), results.rest.begin(), results.rest.end());

@@ -81,6 +81,8 @@ std::vector<Row> PacedRunWithPublishing(double seconds, double lineLimit, double
     const MeasureRun without = Measure(seconds, "", dir, "without");
     const MeasureRun with = Measure(seconds, broker.url("bench"), dir, "with");
     const double cycle = 1.0 / lineLimit;
+    if (with.published == 0)
+        throw std::runtime_error("tarnovctl measure --mqtt published nothing:\n" + broker.log());
     const double extra = (with.cpu - without.cpu) / static_cast<double>(with.published);
     const bool allTaken = with.published == with.count && with.delivered == with.published && with.dropped == 0 &&
                           with.undelivered == 0 && with.exitStatus == 0;
