@@ -71,6 +71,7 @@ public:
 private:
     MqttClient(const Options& options, Handlers handlers);
     bool Configure(std::string& error);
+    bool ConfigureTls(std::string& error);
     void TryToConnect();
     void Service(short events);
     void Failed(std::string what);
@@ -80,6 +81,7 @@ private:
     static void OnPublish(mosquitto*, void* self, int mid);
     static void OnSubscribe(mosquitto*, void* self, int mid, int count, const int* granted);
     static void OnMessage(mosquitto*, void* self, const mosquitto_message* message);
+    static void OnLog(mosquitto*, void* self, int level, const char* text);
 
     Options options_;
     Handlers handlers_;
@@ -91,6 +93,7 @@ private:
     bool disconnecting_ = false;
     std::chrono::steady_clock::time_point nextTry_{};
     std::chrono::milliseconds delay_;
+    std::string libraryError_;  // what the library logged as an error since the last failure (TLS above all)
 };
 
 // The text of a libmosquitto result code.
