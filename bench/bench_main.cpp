@@ -14,6 +14,7 @@
 #include "bench/bench_app.h"
 #include "bench/cycle_clock.h"
 #include "bench/paint_counter.h"
+#include "bench/publishing_sections.h"
 #include "bench/report.h"
 #include "bench/resources.h"
 #include "bench/sensor_process.h"
@@ -204,6 +205,11 @@ std::vector<Section> Sections()
              for (Row& row : InstantRunWithStatistics(kInstantSeconds, kWarmUpSeconds))
                  r.rates.push_back(std::move(row));
          }},
+        {"paced-run-publishing",
+         [](Results& r) {
+             for (Row& row : PacedRunWithPublishing(kPacedSeconds, LineLimit(kRunCycleBytes), kLineShare))
+                 r.rates.push_back(std::move(row));
+         }},
     };
 }
 
@@ -219,7 +225,8 @@ int Bench()
                             "< " + Fixed(kPeakMegabytes, 0) + " MB", peak < kPeakMegabytes});
 
     std::printf("Machine: %s\n", MachineLine().c_str());
-    std::printf("CPU: the bench process alone; the simulated sensor (tarnov-sensor-sim) runs as a process of its own.\n\n");
+    std::printf("CPU: the bench process alone (in the tarnovctl rows, tarnovctl's own); the simulated sensor "
+                "(tarnov-sensor-sim) runs as a process of its own.\n\n");
     std::vector<Row> rows = results.rates;
     rows.insert(rows.end(), results.cpu.begin(), results.cpu.end());
     rows.insert(rows.end(), results.rest.begin(), results.rest.end());

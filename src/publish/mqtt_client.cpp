@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace tarnov {
 namespace {
@@ -20,6 +21,7 @@ using namespace std::chrono_literals;
 constexpr std::chrono::milliseconds kFirstDelay = 500ms;
 constexpr std::chrono::milliseconds kLongestDelay = 30s;
 constexpr int kKeepAliveSeconds = 30;
+constexpr const char* kSystemCaFolder = "/etc/ssl/certs";
 // Sent and not yet acknowledged at once; the rest waits in the library.
 constexpr unsigned kInflight = 64;
 
@@ -87,6 +89,7 @@ bool MqttClient::Configure(std::string& error)
     mosquitto_publish_callback_set(mosq_, OnPublish);
     mosquitto_subscribe_callback_set(mosq_, OnSubscribe);
     mosquitto_message_callback_set(mosq_, OnMessage);
+    mosquitto_log_callback_set(mosq_, OnLog);
     const MqttCredentials& c = options_.credentials;
     if (!c.user.empty() &&
         mosquitto_username_pw_set(mosq_, c.user.c_str(), c.password.empty() ? nullptr : c.password.c_str()) != 0) {
@@ -98,16 +101,27 @@ bool MqttClient::Configure(std::string& error)
         mosquitto_will_set(mosq_, will.topic.c_str(), static_cast<int>(will.payload.size()), will.payload.data(), 1,
                            true);
     }
-    if (options_.address.tls) {
-        // The broker's certificate is checked against the CA and its name
-        // against the host of the URL.
-        const int rc = options_.caFile.empty()
-                           ? mosquitto_int_option(mosq_, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
-                           : mosquitto_tls_set(mosq_, options_.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
-        if (rc != MOSQ_ERR_SUCCESS) {
-            error = "the CA file \"" + options_.caFile + "\" cannot be used: " + MosquittoErrorText(rc);
-            return false;
-        }
+    if (options_.address.tls && !ConfigureTls(error))
+        return false;
+    return true;
+}
+
+bool MqttClient::ConfigureTls(std::string& error)
+{
+    // The broker's certificate is checked against the CA file, or else the
+    // system's CAs (OpenSSL's default places, which SSL_CERT_FILE and
+    // SSL_CERT_DIR move), and its name against the URL's host. The library
+    // wants a CA file or folder named even for the system's.
+    const bool own = !options_.caFile.empty();
+    int rc = mosquitto_tls_set(mosq_, own ? options_.caFile.c_str() : nullptr, own ? nullptr : kSystemCaFolder,
+                               nullptr, nullptr, nullptr);
+    if (rc == MOSQ_ERR_SUCCESS && !own)
+        rc = mosquitto_int_option(mosq_, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+    if (rc != MOSQ_ERR_SUCCESS) {
+        error = "TLS cannot be set up with " +
+                (own ? "the CA file \"" + options_.caFile + "\"" : std::string("the system's CA certificates")) + ": " +
+                MosquittoErrorText(rc);
+        return false;
     }
     return true;
 }
@@ -137,11 +151,21 @@ void MqttClient::Failed(std::string what)
 {
     if (!what.empty() && what.back() == '.')  // the library's texts end in one
         what.pop_back();
+    // The result code of a failed TLS handshake says little; the library's
+    // log has OpenSSL's reason ("certificate verify failed").
+    if (!libraryError_.empty())
+        what += " (" + std::exchange(libraryError_, {}) + ")";
     accepted_ = false;
     nextTry_ = std::chrono::steady_clock::now() + delay_;
     if (handlers_.event)
         handlers_.event(what + "; next try in " + Seconds(delay_));
     delay_ = std::min(delay_ * 2, kLongestDelay);
+}
+
+void MqttClient::RetrySooner()
+{
+    delay_ = kFirstDelay;
+    nextTry_ = std::min(nextTry_, std::chrono::steady_clock::now() + kFirstDelay);
 }
 
 void MqttClient::Turn(std::chrono::milliseconds wait)
@@ -256,6 +280,12 @@ void MqttClient::OnMessage(mosquitto*, void* self, const mosquitto_message* mess
         return;
     const std::string payload(static_cast<const char*>(message->payload), static_cast<std::size_t>(message->payloadlen));
     client.handlers_.message(message->topic, payload, message->retain);
+}
+
+void MqttClient::OnLog(mosquitto*, void* self, int level, const char* text)
+{
+    if ((level & MOSQ_LOG_ERR) && text)
+        static_cast<MqttClient*>(self)->libraryError_ = text;
 }
 
 }  // namespace tarnov

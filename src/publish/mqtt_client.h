@@ -54,6 +54,10 @@ public:
     void Turn(std::chrono::milliseconds wait);
     void Wake();
 
+    // The back-off starts again from its first step, counted from now: for
+    // the last moments a publisher has, when a broker back is worth a try.
+    void RetrySooner();
+
     bool accepted() const { return accepted_; }  // connected, and the broker said yes
     bool open() const;                            // a socket, accepted or not yet
 
@@ -67,6 +71,7 @@ public:
 private:
     MqttClient(const Options& options, Handlers handlers);
     bool Configure(std::string& error);
+    bool ConfigureTls(std::string& error);
     void TryToConnect();
     void Service(short events);
     void Failed(std::string what);
@@ -76,6 +81,7 @@ private:
     static void OnPublish(mosquitto*, void* self, int mid);
     static void OnSubscribe(mosquitto*, void* self, int mid, int count, const int* granted);
     static void OnMessage(mosquitto*, void* self, const mosquitto_message* message);
+    static void OnLog(mosquitto*, void* self, int level, const char* text);
 
     Options options_;
     Handlers handlers_;
@@ -87,6 +93,7 @@ private:
     bool disconnecting_ = false;
     std::chrono::steady_clock::time_point nextTry_{};
     std::chrono::milliseconds delay_;
+    std::string libraryError_;  // what the library logged as an error since the last failure (TLS above all)
 };
 
 // The text of a libmosquitto result code.

@@ -131,9 +131,14 @@ private:
     void Run()
     {
         bool farewellSent = false;
+        bool hurried = false;
         while (true) {
             const auto now = Clock::now();
             const bool finishing = finishing_;
+            if (finishing && !hurried) {
+                client_->RetrySooner();  // a long outage's back-off would outlast the patience
+                hurried = true;
+            }
             const bool pastDeadline = finishing && now >= Deadline();
             if (client_->accepted()) {
                 if (!farewellSent) {

@@ -812,7 +812,7 @@ TEST_F(TarnovctlTest, ManPagesNameEveryCommandAndOptionTheProgramsOffer)
         std::vector<const char*> sections;
     };
     std::vector<QStringList> tarnovctlHelps{{"--help"}};
-    const std::vector<std::string> commands{"ports", "info", "get", "send", "measure"};
+    const std::vector<std::string> commands{"ports", "info", "get", "send", "measure", "watch"};
     for (const std::string& command : commands)
         tarnovctlHelps.push_back({QString::fromStdString(command), "--help"});
     const std::vector<const char*> files{".SH OPTIONS", ".SH FILES", ".SH EXIT STATUS"};

@@ -125,6 +125,20 @@ TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsAGap)
         << watch->Err();
 }
 
+TEST(BrokerOutage, ABrokerBackInThePatienceAtTheEndIsTriedAtOnce)
+{
+    MosquittoBroker broker;  // not there while measuring: the back-off grows to 16 s
+    SimulatedSensor sensor(sim::SensorConfig{}, sim::LineOptions{});
+    auto publisher = Tarnovctl({"measure", "--port", QString::fromStdString(sensor.device()), "--duration", "16",
+                                "--mqtt", QString::fromStdString(broker.url("p"))});
+    ASSERT_TRUE(publisher->WaitForError("waiting up to 10 s", 40s)) << publisher->Err();
+    broker.Start();
+    EXPECT_EQ(publisher->Finish(), 0) << publisher->Err();
+    const PublishedCounts counts = CountsIn(publisher->Err());
+    EXPECT_GT(counts.published, 0);
+    EXPECT_EQ(counts.delivered, counts.published) << publisher->Err();
+}
+
 // A loopback port whose connections the kernel accepts and nobody serves:
 // a broker that hangs.
 class StalledBroker {

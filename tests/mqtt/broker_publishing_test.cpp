@@ -281,21 +281,40 @@ void MakeCertificates(const QString& folder)
                                  "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext"}));
 }
 
-TEST(BrokerPublishing, OverTlsTheBrokersCertificateIsCheckedAgainstTheCaFile)
+TEST(BrokerPublishing, OverTlsTheBrokersCertificateAndNameAreChecked)
 {
     MosquittoBroker broker("cafile %FOLDER%/ca.pem\ncertfile %FOLDER%/server.pem\nkeyfile %FOLDER%/server.key");
     MakeCertificates(broker.folder());
     broker.Start();
     SimulatedSensor sensor;
     const std::string url = broker.url("p", "mqtts");
-    auto trusted = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "3", "--mqtt-ca", broker.folder() + "/ca.pem"}));
+    auto trusted =
+        Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "3", "--mqtt-ca", broker.folder() + "/ca.pem"}));
     EXPECT_EQ(trusted->Finish(), 0) << trusted->Err();
     EXPECT_EQ(CountsIn(trusted->Err()).delivered, 3);
 
-    auto stranger = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "3", "--mqtt-ca", broker.folder() + "/other.pem"}));
-    EXPECT_EQ(stranger->Finish(), 4) << stranger->Err();
-    EXPECT_NE(stranger->Err().find("TLS"), std::string::npos) << stranger->Err();
-    EXPECT_EQ(CountsIn(stranger->Err()).delivered, 0);
+    // Without a CA file, the system's CAs; OpenSSL takes SSL_CERT_FILE for
+    // them, as a plant's computer with its CA installed would have it.
+    QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    system.insert("SSL_CERT_FILE", broker.folder() + "/ca.pem");
+    auto systemTrusts = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "3"}), system);
+    EXPECT_EQ(systemTrusts->Finish(), 0) << systemTrusts->Err();
+    EXPECT_EQ(CountsIn(systemTrusts->Err()).delivered, 3);
+
+    // Signed by a CA not trusted, or for another name than the URL's host.
+    const std::string otherName = "mqtts://localhost:" + std::to_string(broker.port()) + "/p";
+    const std::pair<std::string, QStringList> untrusted[] = {
+        {url, {"--mqtt-ca", broker.folder() + "/other.pem"}},
+        {url, {}},
+        {otherName, {"--mqtt-ca", broker.folder() + "/ca.pem"}},
+    };
+    system.insert("SSL_CERT_FILE", broker.folder() + "/other.pem");
+    for (const auto& [address, options] : untrusted) {
+        auto stranger = Tarnovctl(MeasureArgs(sensor.device(), address, QStringList{"--count", "3"} + options), system);
+        EXPECT_EQ(stranger->Finish(), 4) << stranger->Err();
+        EXPECT_NE(stranger->Err().find("certificate verify failed"), std::string::npos) << stranger->Err();
+        EXPECT_EQ(CountsIn(stranger->Err()).delivered, 0);
+    }
 }
 
 TEST(BrokerPublishing, SettingsThatCannotBeUsedAreRefusedBeforeTheSensorIsAsked)

@@ -55,19 +55,21 @@ class MosquittoBroker {
 public:
     // extraConfig: further lines of mosquitto.conf for the listener (TLS,
     // password_file, …), where %FOLDER% stands for folder().
-    explicit MosquittoBroker(std::string extraConfig = {}) : extra_(std::move(extraConfig))
+    // The port is chosen at once, so that a publisher can be pointed at a
+    // broker that is not there yet.
+    explicit MosquittoBroker(std::string extraConfig = {}) : extra_(std::move(extraConfig)), port_(FreeLoopbackPort())
     {
         if (!dir_.isValid())
             throw std::runtime_error("broker: no temporary folder");
     }
     ~MosquittoBroker() { Stop(); }
 
-    // Starts it (on a free port the first time, on the same port after) and
-    // waits until it listens.
+    // Starts it and waits until it listens; on another port only when the
+    // first start finds its port taken meanwhile.
     void Start()
     {
         for (int attempt = 0; attempt < 5 && !Running(); ++attempt) {
-            if (port_ == 0 || (attempt > 0 && !started_once_))  // taken meanwhile: another
+            if (attempt > 0 && !started_once_)
                 port_ = FreeLoopbackPort();
             WriteConfig();
             process_.setProcessChannelMode(QProcess::MergedChannels);
@@ -138,7 +140,7 @@ private:
     std::string extra_;
     QTemporaryDir dir_;
     QProcess process_;
-    int port_ = 0;
+    int port_;
     bool started_once_ = false;
 };
 
