@@ -262,23 +262,27 @@ bool OpenSsl(const QString& folder, const QStringList& args)
     return done;
 }
 
-// A CA of the test's own (ca.pem), a certificate it signed for 127.0.0.1
-// (server.pem, server.key), and a CA that signed nothing here (other.pem).
+// A CA of the test's own (ca.pem), certificates it signed for 127.0.0.1
+// (server.pem, server.key) and for another name (elsewhere.pem, .key), and a
+// CA that signed nothing here (other.pem).
 void MakeCertificates(const QString& folder)
 {
     const QStringList key = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-    QFile extensions(folder + "/server.ext");
-    ASSERT_TRUE(extensions.open(QIODevice::WriteOnly));
-    extensions.write("subjectAltName=IP:127.0.0.1\n");
-    extensions.close();
+    for (const auto& [name, names] : {std::pair{"server", "IP:127.0.0.1"}, std::pair{"elsewhere", "DNS:elsewhere.test"}}) {
+        QFile extensions(folder + "/" + name + ".ext");
+        ASSERT_TRUE(extensions.open(QIODevice::WriteOnly));
+        extensions.write(QByteArray("subjectAltName=") + names + "\n");
+    }
     for (const char* ca : {"ca", "other"})
         ASSERT_TRUE(OpenSsl(folder, QStringList{"req", "-x509"} + key +
                                         QStringList{"-keyout", QString(ca) + ".key", "-out", QString(ca) + ".pem",
                                                     "-days", "2", "-subj", QString("/CN=Test CA ") + ca}));
-    ASSERT_TRUE(OpenSsl(folder, QStringList{"req"} + key +
-                                    QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"}));
-    ASSERT_TRUE(OpenSsl(folder, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                                 "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext"}));
+    for (const QString name : {"server", "elsewhere"}) {
+        ASSERT_TRUE(OpenSsl(folder, QStringList{"req"} + key +
+                                        QStringList{"-keyout", name + ".key", "-out", name + ".csr", "-subj", "/CN=" + name}));
+        ASSERT_TRUE(OpenSsl(folder, {"x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                                     "-CAcreateserial", "-out", name + ".pem", "-days", "2", "-extfile", name + ".ext"}));
+    }
 }
 
 TEST(BrokerPublishing, OverTlsTheBrokersCertificateAndNameAreChecked)
@@ -301,12 +305,17 @@ TEST(BrokerPublishing, OverTlsTheBrokersCertificateAndNameAreChecked)
     EXPECT_EQ(systemTrusts->Finish(), 0) << systemTrusts->Err();
     EXPECT_EQ(CountsIn(systemTrusts->Err()).delivered, 3);
 
-    // Signed by a CA not trusted, or for another name than the URL's host.
-    const std::string otherName = "mqtts://localhost:" + std::to_string(broker.port()) + "/p";
+    // Signed by a CA not trusted, or by the CA trusted for another name than
+    // the URL's host.
+    const QString certificates = broker.folder();
+    MosquittoBroker elsewhere(("cafile " + certificates + "/ca.pem\ncertfile " + certificates +
+                               "/elsewhere.pem\nkeyfile " + certificates + "/elsewhere.key")
+                                  .toStdString());
+    elsewhere.Start();
     const std::pair<std::string, QStringList> untrusted[] = {
-        {url, {"--mqtt-ca", broker.folder() + "/other.pem"}},
+        {url, {"--mqtt-ca", certificates + "/other.pem"}},
         {url, {}},
-        {otherName, {"--mqtt-ca", broker.folder() + "/ca.pem"}},
+        {elsewhere.url("p", "mqtts"), {"--mqtt-ca", certificates + "/ca.pem"}},
     };
     system.insert("SSL_CERT_FILE", broker.folder() + "/other.pem");
     for (const auto& [address, options] : untrusted) {
