@@ -143,6 +143,7 @@ void MqttClient::TryToConnect()
     const int rc = triedOnce_ ? mosquitto_reconnect_async(mosq_)
                               : mosquitto_connect_async(mosq_, a.host.c_str(), a.port, kKeepAliveSeconds);
     triedOnce_ = true;
+    kicked_ = false;
     if (rc != MOSQ_ERR_SUCCESS)
         Failed("cannot connect to " + MqttUrl(a) + ": " + MosquittoErrorText(rc));
 }
@@ -175,7 +176,7 @@ void MqttClient::Turn(std::chrono::milliseconds wait)
         TryToConnect();
     const int socket = mosquitto_socket(mosq_);
     pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {socket, POLLIN, 0}};
-    if (socket >= 0 && mosquitto_want_write(mosq_))
+    if (socket >= 0 && (mosquitto_want_write(mosq_) || AwaitingKick()))
         fds[1].events |= POLLOUT;
     auto timeout = std::min(wait, std::chrono::milliseconds(1000));  // the keep-alive's rhythm
     if (socket < 0)
@@ -192,12 +193,22 @@ void MqttClient::Service(short events)
 {
     // Each call closes the socket on a failure and reports it through
     // OnDisconnect.
-    if (events & (POLLIN | POLLERR | POLLHUP))
+    // A TLS handshake begun before the TCP connection was made waits for a
+    // read call to go on, once the socket is writable: the kick.
+    const bool kick = (events & POLLOUT) && AwaitingKick();
+    if (kick)
+        kicked_ = true;
+    if ((events & (POLLIN | POLLERR | POLLHUP)) || kick)
         mosquitto_loop_read(mosq_, 1);
     if (open() && mosquitto_want_write(mosq_))
         mosquitto_loop_write(mosq_, 1);
     if (open())
         mosquitto_loop_misc(mosq_);
+}
+
+bool MqttClient::AwaitingKick() const
+{
+    return options_.address.tls && !accepted_ && !kicked_;
 }
 
 std::optional<int> MqttClient::Publish(const std::string& topic, const std::string& payload, bool retain)

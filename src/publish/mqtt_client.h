@@ -74,6 +74,7 @@ private:
     bool ConfigureTls(std::string& error);
     void TryToConnect();
     void Service(short events);
+    bool AwaitingKick() const;
     void Failed(std::string what);
 
     static void OnConnect(mosquitto*, void* self, int rc, int flags);
@@ -90,6 +91,7 @@ private:
     int wakeWrite_ = -1;
     bool triedOnce_ = false;
     bool accepted_ = false;
+    bool kicked_ = false;  // the handshake of this connection has had its call on a writable socket
     bool disconnecting_ = false;
     std::chrono::steady_clock::time_point nextTry_{};
     std::chrono::milliseconds delay_;
