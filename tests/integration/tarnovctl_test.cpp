@@ -24,6 +24,7 @@
 #include "sim/sensor_model.h"
 #include "support/file_system_fixtures.h"
 #include "support/simulated_sensor.h"
+#include "support/text_lines.h"
 
 namespace tarnov::testing {
 namespace {
@@ -48,15 +49,6 @@ Outcome Tarnovctl(const QStringList& args, const QString& standardOutputFile = {
             process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::stringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // A measurement CSV without its '#' lines: the column names, then the data.
 std::vector<std::string> CsvRows(const std::string& text)
 {
@@ -78,21 +70,6 @@ std::string Comment(const std::string& text, const std::string& key)
 
 constexpr const char* kMeasurementColumns =
     "time_iso8601,time_s,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,anaMin_px";
-
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, ',');)
-        fields.push_back(field);
-    return fields;
-}
-
-std::string FileText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
 
 void WriteFile(const QString& path, const std::string& bytes)
 {

@@ -19,29 +19,12 @@
 #include "publish/mqtt_subscriber.h"
 #include "support/mosquitto_broker.h"
 #include "support/simulated_sensor.h"
+#include "support/text_lines.h"
 
 namespace tarnov::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::stringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, ',');)
-        fields.push_back(field);
-    return fields;
-}
 
 std::string Joined(const std::vector<std::string>& fields, std::size_t from)
 {
@@ -49,12 +32,6 @@ std::string Joined(const std::vector<std::string>& fields, std::size_t from)
     for (std::size_t i = from; i < fields.size(); ++i)
         text += (i > from ? "," : "") + fields[i];
     return text;
-}
-
-std::string FileText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 std::unique_ptr<RunningProgram> Tarnovctl(const QStringList& args,
