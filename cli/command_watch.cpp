@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 // What one publisher's seq numbers told so far.
 struct SensorTrack {
     std::uint64_t lastSeq = 0;
-    std::uint64_t missing = 0;  // numbers skipped: dropped by the publisher, or sent before this watch
+    std::uint64_t missing = 0;  // numbers skipped since the first seen: dropped by the publisher
 };
 
 // Prints each message as it comes and keeps the counts for the summary.
@@ -82,7 +82,8 @@ private:
             ++redeliveries_;
             return true;
         }
-        if (!restarted)
+        // A watch that comes late misses nothing before its first message.
+        if (!restarted && track.lastSeq != 0)
             track.missing += message->seq - track.lastSeq - 1;
         track.lastSeq = message->seq;
         ++lines_;
@@ -170,8 +171,8 @@ Command WatchCommand()
             "lines ('# ID status: offline'), marked '(retained)' when the broker kept\n"
             "them. A message that comes again (a QoS 1 redelivery) is known by its seq\n"
             "and printed once. Ends after N lines, S seconds, Ctrl+C or SIGTERM; then\n"
-            "the counts (lines, redeliveries skipped, seq numbers missing) go to\n"
-            "standard error.\n\n" +
+            "the counts (lines, redeliveries skipped, seq numbers missing after each\n"
+            "sensor's first message) go to standard error.\n\n" +
                 MqttHelp(false) +
                 "  --count N           stop after N measurement lines (default: no limit)\n"
                 "  --duration S        stop after S seconds\n"

@@ -90,7 +90,7 @@ TEST(BrokerOutage, EverySeqIsReceivedOrCountedAsDroppedAcrossARestart)
     EXPECT_NE(watch->Err().find(std::to_string(counts.dropped) + " missing"), std::string::npos) << watch->Err();
 }
 
-TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsAGap)
+TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsTheGapsSinceItJoined)
 {
     MosquittoBroker broker;
     broker.Start();
@@ -112,7 +112,8 @@ TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsAGap)
         client->Turn(50ms);
     ASSERT_TRUE(client->accepted());
     MeasurementValues m;
-    for (const int seq : {1, 2, 2, 5}) {  // 2 again, as QoS 1 may bring it; 3 and 4 dropped
+    // A run the watch joins at 3: 4 again, as QoS 1 may bring it; 5 and 6 dropped.
+    for (const int seq : {3, 4, 4, 7}) {
         m.Mvalue = static_cast<std::uint16_t>(seq * 100);
         client->Publish("p/s9/measurement", MeasurementMessage(seq, {}, m), false);
     }
@@ -120,7 +121,7 @@ TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsAGap)
         client->Turn(50ms);
 
     EXPECT_EQ(watch->Finish(), 0) << watch->Err();
-    EXPECT_EQ(WatchedSeqs(watch->Out(), "s9"), (std::vector<long>{1, 2, 5}));
+    EXPECT_EQ(WatchedSeqs(watch->Out(), "s9"), (std::vector<long>{3, 4, 7}));
     EXPECT_NE(watch->Err().find("3 measurements of 1 sensors, 1 redeliveries skipped, 2 missing"), std::string::npos)
         << watch->Err();
 }
