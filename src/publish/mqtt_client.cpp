@@ -192,9 +192,8 @@ void MqttClient::Turn(std::chrono::milliseconds wait)
 void MqttClient::Service(short events)
 {
     // Each call closes the socket on a failure and reports it through
-    // OnDisconnect.
-    // A TLS handshake begun before the TCP connection was made waits for a
-    // read call to go on, once the socket is writable: the kick.
+    // OnDisconnect. A TLS handshake begun before the TCP connection was made
+    // goes on only in a read call, due once the socket is writable: the kick.
     const bool kick = (events & POLLOUT) && AwaitingKick();
     if (kick)
         kicked_ = true;
