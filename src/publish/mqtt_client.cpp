@@ -144,6 +144,7 @@ void MqttClient::TryToConnect()
                               : mosquitto_connect_async(mosq_, a.host.c_str(), a.port, kKeepAliveSeconds);
     triedOnce_ = true;
     kicked_ = false;
+    reported_ = false;
     if (rc != MOSQ_ERR_SUCCESS)
         Failed("cannot connect to " + MqttUrl(a) + ": " + MosquittoErrorText(rc));
 }
@@ -157,6 +158,7 @@ void MqttClient::Failed(std::string what)
     if (!libraryError_.empty())
         what += " (" + std::exchange(libraryError_, {}) + ")";
     accepted_ = false;
+    reported_ = true;
     nextTry_ = std::chrono::steady_clock::now() + delay_;
     if (handlers_.event)
         handlers_.event(what + "; next try in " + Seconds(delay_));
@@ -191,18 +193,23 @@ void MqttClient::Turn(std::chrono::milliseconds wait)
 
 void MqttClient::Service(short events)
 {
-    // Each call closes the socket on a failure and reports it through
+    // Each call closes the socket on a failure, most report it through
     // OnDisconnect. A TLS handshake begun before the TCP connection was made
     // goes on only in a read call, due once the socket is writable: the kick.
     const bool kick = (events & POLLOUT) && AwaitingKick();
     if (kick)
         kicked_ = true;
+    int rc = MOSQ_ERR_SUCCESS;
     if ((events & (POLLIN | POLLERR | POLLHUP)) || kick)
-        mosquitto_loop_read(mosq_, 1);
-    if (open() && mosquitto_want_write(mosq_))
-        mosquitto_loop_write(mosq_, 1);
-    if (open())
-        mosquitto_loop_misc(mosq_);
+        rc = mosquitto_loop_read(mosq_, 1);
+    if (rc == MOSQ_ERR_SUCCESS && open() && mosquitto_want_write(mosq_))
+        rc = mosquitto_loop_write(mosq_, 1);
+    if (rc == MOSQ_ERR_SUCCESS && open())
+        rc = mosquitto_loop_misc(mosq_);
+    // A handshake that fails after its first step closes the socket without
+    // a word: without this the next try would follow at once, unreported.
+    if (!open() && !disconnecting_ && !reported_)
+        Failed("cannot connect to " + MqttUrl(options_.address) + ": " + MosquittoErrorText(rc));
 }
 
 bool MqttClient::AwaitingKick() const
@@ -261,12 +268,10 @@ void MqttClient::OnDisconnect(mosquitto*, void* self, int rc)
     auto& client = *static_cast<MqttClient*>(self);
     const bool wasAccepted = client.accepted_;
     client.accepted_ = false;
-    if (client.disconnecting_ || rc == 0)
+    if (client.disconnecting_ || rc == 0 || client.reported_)  // a refusal has been reported already
         return;
-    if (wasAccepted)
-        client.Failed("lost the connection to " + MqttUrl(client.options_.address) + ": " + MosquittoErrorText(rc));
-    else if (client.nextTry_ <= std::chrono::steady_clock::now())
-        client.Failed("cannot connect to " + MqttUrl(client.options_.address) + ": " + MosquittoErrorText(rc));
+    client.Failed((wasAccepted ? "lost the connection to " : "cannot connect to ") + MqttUrl(client.options_.address) +
+                  ": " + MosquittoErrorText(rc));
 }
 
 void MqttClient::OnPublish(mosquitto*, void* self, int mid)

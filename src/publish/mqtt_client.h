@@ -91,7 +91,8 @@ private:
     int wakeWrite_ = -1;
     bool triedOnce_ = false;
     bool accepted_ = false;
-    bool kicked_ = false;  // the handshake of this connection has had its call on a writable socket
+    bool kicked_ = false;    // the handshake of this connection has had its call on a writable socket
+    bool reported_ = false;  // the failure of this connection has been reported, its next try set
     bool disconnecting_ = false;
     std::chrono::steady_clock::time_point nextTry_{};
     std::chrono::milliseconds delay_;
