@@ -7,12 +7,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <set>
 #include <sstream>
 #include <string>
@@ -163,6 +165,76 @@ private:
     int socket_ = -1;
     int port_ = 0;
 };
+
+// A loopback port that takes each connection, reads what the client sends
+// first (a TLS client hello) and, a moment later, as a broker busy with its
+// keys would, answers with what no TLS client takes.
+class GarbledTlsPeer {
+public:
+    GarbledTlsPeer()
+    {
+        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(socket_, 16);
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~GarbledTlsPeer()
+    {
+        stop_ = true;
+        thread_.join();
+        ::close(socket_);
+    }
+    std::string url() const { return "mqtts://127.0.0.1:" + std::to_string(port_) + "/p"; }
+    int connections() const { return connections_; }
+
+private:
+    void Serve()
+    {
+        while (!stop_) {
+            pollfd listening{socket_, POLLIN, 0};
+            if (::poll(&listening, 1, 50) <= 0)
+                continue;
+            const int peer = ::accept(socket_, nullptr, nullptr);
+            if (peer < 0)
+                continue;
+            ++connections_;
+            pollfd hello{peer, POLLIN, 0};
+            char bytes[4096];
+            if (::poll(&hello, 1, 5000) > 0 && ::read(peer, bytes, sizeof bytes) > 0) {
+                std::this_thread::sleep_for(50ms);
+                const char answer[] = "HTTP/1.0 400 Bad Request\r\n\r\n";
+                [[maybe_unused]] const auto written = ::write(peer, answer, sizeof answer - 1);
+            }
+            ::close(peer);
+        }
+    }
+
+    int socket_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+TEST(BrokerOutage, AHandshakeThatFailsLateIsReportedAndTriedAgainAtTheBackOffsPace)
+{
+    GarbledTlsPeer peer;
+    SimulatedSensor sensor;
+    auto publisher = Tarnovctl({"measure", "--port", QString::fromStdString(sensor.device()), "--count", "1",
+                                "--mqtt", QString::fromStdString(peer.url())});
+    EXPECT_EQ(publisher->Finish(), 4) << publisher->Err();
+    EXPECT_NE(publisher->Err().find("cannot connect to " + peer.url().substr(0, 17)), std::string::npos)
+        << publisher->Err();
+    // 0.5 s doubling, begun again at the end: a handful of tries in 10 s.
+    EXPECT_GE(peer.connections(), 2);
+    EXPECT_LE(peer.connections(), 20) << "tried again at once, over and over";
+}
 
 TEST(BrokerOutage, ABrokerThatHangsNeverHoldsUpMeasuring)
 {
