@@ -79,11 +79,6 @@ std::string CsvField(const std::string& text)
     return quoted + "\"";
 }
 
-QString Utf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 }  // namespace
 
 std::string MeasurementMessage(std::uint64_t seq, const WallTime& at, const MeasurementValues& m)
@@ -127,13 +122,13 @@ std::string InfoMessage(const std::string& sensorId, const ExportDescription& de
     for (const auto& [name, value] : NamedParameterWords(description.parameters))
         parameters.insert(name, value);
     const QJsonObject info{
-        {"sensor_id", Utf8(sensorId)},
-        {"sensor_type", Utf8(description.sensorType)},
-        {"firmware", Utf8(description.firmware)},
-        {"port", Utf8(description.port)},
+        {"sensor_id", QString::fromStdString(sensorId)},
+        {"sensor_type", QString::fromStdString(description.sensorType)},
+        {"firmware", QString::fromStdString(description.firmware)},
+        {"port", QString::fromStdString(description.port)},
         {"parameters", parameters},
-        {"program", Utf8(description.program)},
-        {"started", Utf8(Iso8601(description.started))},
+        {"program", QString::fromStdString(description.program)},
+        {"started", QString::fromStdString(Iso8601(description.started))},
     };
     return QJsonDocument(info).toJson(QJsonDocument::Compact).toStdString();
 }

@@ -20,11 +20,6 @@ bool SameSensor(const ExportDescription& a, const ExportDescription& b)
            a.parameters == b.parameters;
 }
 
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 Publishing::Publishing(Program& p) : p_(p), indicator_(p)
@@ -83,7 +78,7 @@ void Publishing::Follow()
     if (publisher_) {
         RenewInfo();
         for (const std::string& event : publisher_->TakeEvents())
-            ReportStatus(p_, QStringLiteral("MQTT: ") + Utf8(event));
+            ReportStatus(p_, QStringLiteral("MQTT: ") + QString::fromStdString(event));
     }
     ShowState();
 }
@@ -107,7 +102,7 @@ void Publishing::Start(const std::string& portPath)
     std::optional<PublisherConfig> config = ResolvePublishSettings(settings_, portPath, error);
     if (!config) {
         refusal_ = error;
-        ReportStatus(p_, QStringLiteral("MQTT: not publishing: ") + Utf8(error));
+        ReportStatus(p_, QStringLiteral("MQTT: not publishing: ") + QString::fromStdString(error));
         return;
     }
     refusal_.clear();

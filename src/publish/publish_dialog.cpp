@@ -25,11 +25,6 @@
 namespace tarnov {
 namespace {
 
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string Entry(const QLineEdit* field)
 {
     return field->text().trimmed().toStdString();
@@ -158,12 +153,12 @@ void PublishDialog::Load()
 {
     const Publishing& publishing = *p_.publishing;
     const PublishSettings& settings = publishing.settings();
-    url_->setText(Utf8(settings.url));
-    sensorId_->setText(Utf8(settings.sensorId));
+    url_->setText(QString::fromStdString(settings.url));
+    sensorId_->setText(QString::fromStdString(settings.sensorId));
     sensorId_->setPlaceholderText(
-        Utf8(DefaultSensorId(QSysInfo::machineHostName().toStdString(), publishing.PortPath())));
-    credentials_->setText(Utf8(settings.credentialsFile));
-    caFile_->setText(Utf8(settings.caFile));
+        QString::fromStdString(DefaultSensorId(QSysInfo::machineHostName().toStdString(), publishing.PortPath())));
+    credentials_->setText(QString::fromStdString(settings.credentialsFile));
+    caFile_->setText(QString::fromStdString(settings.caFile));
     constexpr std::size_t kMostShown = std::numeric_limits<int>::max();
     queueBound_->setValue(static_cast<int>(std::min(settings.queueBound, kMostShown)));
     publish_->setChecked(publishing.on());
@@ -190,7 +185,7 @@ void PublishDialog::accept()
     if (publish_->isChecked()) {
         std::string error;
         if (!ResolvePublishSettings(settings, p_.publishing->PortPath(), error)) {
-            platform::SetPlainText(refusal_, tr("Not published: %1").arg(Utf8(error)));
+            platform::SetPlainText(refusal_, tr("Not published: %1").arg(QString::fromStdString(error)));
             refusal_->show();
             return;
         }

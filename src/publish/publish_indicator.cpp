@@ -15,11 +15,6 @@ const QColor kGreen(0x2e, 0xb8, 0x4c);
 const QColor kYellow(0xf2, 0xc0, 0x1e);
 const QColor kRed(0xd9, 0x30, 0x25);
 
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString Counts(const MqttPublisher::Status& status)
 {
     return QObject::tr("Measured: %1; taken by the broker: %2; waiting: %3; dropped: %4")
@@ -48,7 +43,7 @@ void PublishIndicator::ShowOff()
 void PublishIndicator::ShowRefused(const std::string& reason)
 {
     Light(kRed, QObject::tr("not started"), QObject::tr("MQTT: not started"),
-          QObject::tr("Publishing is on, but it could not start: %1").arg(Utf8(reason)));
+          QObject::tr("Publishing is on, but it could not start: %1").arg(QString::fromStdString(reason)));
 }
 
 void PublishIndicator::Show(const MqttPublisher::Status& status, const PublisherConfig& config)
@@ -77,11 +72,12 @@ void PublishIndicator::Show(const MqttPublisher::Status& status, const Publisher
         ShowOff();
         return;
     }
-    const QString lastEvent = status.detail.empty() ? QObject::tr("none") : Utf8(status.detail);
+    const QString lastEvent = status.detail.empty() ? QObject::tr("none") : QString::fromStdString(status.detail);
     Light(colour, word, text,
           QObject::tr("Publishing to %1 (%2)\nTopic: %3\n%4\nLast event: %5")
-              .arg(Utf8(MqttUrl(config.address)), Utf8(StateText(status.state)),
-                   Utf8(MeasurementTopic(config.address, config.sensorId)), Counts(status), lastEvent));
+              .arg(QString::fromStdString(MqttUrl(config.address)), QString::fromStdString(StateText(status.state)),
+                   QString::fromStdString(MeasurementTopic(config.address, config.sensorId)), Counts(status),
+                   lastEvent));
 }
 
 void PublishIndicator::Light(const QColor& colour, const QString& word, const QString& text,

@@ -39,11 +39,6 @@ constexpr LineField kLineFields[] = {
     {"Cpk", "min(USL − mean, mean − LSL) / 3s: the same for the nearer limit; — below two values or when s is 0"},
 };
 
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 int FrameMilliseconds(const QWidget& window)
 {
     const QScreen* screen = window.screen();
@@ -145,7 +140,7 @@ void StatisticsWindow::AddValueGrid(QGridLayout* grid)
     const auto lines = StatisticsLines(statistics_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
-        const QString label = Utf8(lines[i].label);
+        const QString label = QString::fromStdString(lines[i].label);
         const QString name = QStringLiteral("TEXTStatistics") + QString::fromLatin1(kLineFields[i].name);
         const QString tip = QString::fromUtf8(kLineFields[i].tip);
         grid->addWidget(new QLabel(label, this), row, 0);
@@ -165,7 +160,7 @@ void StatisticsWindow::Take(const MeasurementValues& m)
 {
     const std::optional<Band> before = statistics_.band();
     if (statistics_.Add(m) == QualityStatistics::Added::Restarted)
-        message_->setText(Utf8(BandChangeText(*before, *statistics_.band())));
+        message_->setText(QString::fromStdString(BandChangeText(*before, *statistics_.band())));
     ShowWithinAFrame();
 }
 
@@ -185,11 +180,11 @@ void StatisticsWindow::ShowWithinAFrame()
 void StatisticsWindow::ShowNow()
 {
     frame_.stop();
-    band_->setText(Utf8(BandText(statistics_.band())));
+    band_->setText(QString::fromStdString(BandText(statistics_.band())));
     const auto lines = StatisticsLines(statistics_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        mvalueTexts_[i]->Show(Utf8(lines[i].mvalue));
-        umValueTexts_[i]->Show(Utf8(lines[i].umValue));
+        mvalueTexts_[i]->Show(QString::fromStdString(lines[i].mvalue));
+        umValueTexts_[i]->Show(QString::fromStdString(lines[i].umValue));
     }
     histogram_->Show(statistics_.histogram(), statistics_.band());
 }
