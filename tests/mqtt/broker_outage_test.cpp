@@ -5,8 +5,6 @@
 // measuring.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -146,24 +144,13 @@ TEST(BrokerOutage, ABrokerBackInThePatienceAtTheEndIsTriedAtOnce)
 // a broker that hangs.
 class StalledBroker {
 public:
-    StalledBroker()
-    {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(socket_, 16);
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
+    StalledBroker() : socket_(ListeningLoopbackSocket(port_)) {}
     ~StalledBroker() { ::close(socket_); }
     std::string url() const { return "mqtt://127.0.0.1:" + std::to_string(port_) + "/p"; }
 
 private:
+    int port_ = 0;  // before socket_, whose making sets it
     int socket_ = -1;
-    int port_ = 0;
 };
 
 // A loopback port that takes each connection, reads what the client sends
@@ -171,17 +158,8 @@ private:
 // keys would, answers with what no TLS client takes.
 class GarbledTlsPeer {
 public:
-    GarbledTlsPeer()
+    GarbledTlsPeer() : socket_(ListeningLoopbackSocket(port_, SOCK_STREAM | SOCK_NONBLOCK))
     {
-        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(socket_, 16);
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
         thread_ = std::thread([this] { Serve(); });
     }
     ~GarbledTlsPeer()
@@ -215,8 +193,8 @@ private:
         }
     }
 
+    int port_ = 0;  // before socket_, whose making sets it
     int socket_ = -1;
-    int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
     std::thread thread_;

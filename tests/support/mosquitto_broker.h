@@ -23,19 +23,27 @@
 
 namespace tarnov::testing {
 
-// A port on 127.0.0.1 that was free a moment ago.
-inline int FreeLoopbackPort()
+// A socket listening on a free port of 127.0.0.1, and the port (0 when
+// there was none); type as for socket(2), e.g. SOCK_STREAM | SOCK_NONBLOCK.
+inline int ListeningLoopbackSocket(int& port, int type = SOCK_STREAM)
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int s = ::socket(AF_INET, type, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+    port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(s, 16) == 0 &&
         ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
         port = ntohs(address.sin_port);
-    ::close(s);
+    return s;
+}
+
+// A port on 127.0.0.1 that was free a moment ago.
+inline int FreeLoopbackPort()
+{
+    int port = 0;
+    ::close(ListeningLoopbackSocket(port));
     return port;
 }
 
