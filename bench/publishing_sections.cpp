@@ -10,6 +10,7 @@
 #include "bench/child_run.h"
 #include "bench/sensor_process.h"
 #include "tests/support/mosquitto_broker.h"
+#include "tests/support/published_counts.h"
 
 namespace tarnov::bench {
 namespace {
@@ -19,10 +20,7 @@ struct MeasureRun {
     double seconds = 0.0;  // from the first request to the last reply, as tarnovctl counts
     double cpu = 0.0;      // tarnovctl's whole run: start-up, measuring, the broker's last messages
     int exitStatus = 0;
-    long published = 0;
-    long delivered = 0;
-    long dropped = 0;
-    long undelivered = 0;
+    testing::PublishedCounts counts;  // with publishing only
     double rate() const { return seconds > 0.0 ? static_cast<double>(count) / seconds : 0.0; }
 };
 
@@ -41,13 +39,9 @@ MeasureRun ReadSummary(const ChildRun& child, bool publishing)
     run.seconds = std::stod(found[2]);
     if (!publishing)
         return run;
-    if (!std::regex_search(err, found,
-                           std::regex(R"(mqtt: published (\d+), delivered (\d+), dropped (\d+), undelivered (\d+))")))
+    run.counts = testing::CountsIn(err);
+    if (run.counts.published < 0)
         throw std::runtime_error("tarnovctl measure --mqtt printed no delivery counts:\n" + err);
-    run.published = std::stol(found[1]);
-    run.delivered = std::stol(found[2]);
-    run.dropped = std::stol(found[3]);
-    run.undelivered = std::stol(found[4]);
     return run;
 }
 
@@ -80,12 +74,13 @@ std::vector<Row> PacedRunWithPublishing(double seconds, double lineLimit, double
         throw std::runtime_error("no temporary folder for the CSV files");
     const MeasureRun without = Measure(seconds, "", dir, "without");
     const MeasureRun with = Measure(seconds, broker.url("bench"), dir, "with");
+    const testing::PublishedCounts& took = with.counts;
     const double cycle = 1.0 / lineLimit;
-    if (with.published == 0)
+    if (took.published == 0)
         throw std::runtime_error("tarnovctl measure --mqtt published nothing:\n" + broker.log());
-    const double extra = (with.cpu - without.cpu) / static_cast<double>(with.published);
-    const bool allTaken = with.published == with.count && with.delivered == with.published && with.dropped == 0 &&
-                          with.undelivered == 0 && with.exitStatus == 0;
+    const double extra = (with.cpu - without.cpu) / static_cast<double>(took.published);
+    const bool allTaken = took.published == with.count && took.delivered == took.published && took.dropped == 0 &&
+                          took.undelivered == 0 && with.exitStatus == 0;
     return {
         {"tarnovctl measure, paced line, publishing to a broker on loopback: measurements",
          Fixed(with.rate(), 2) + " /s = " + Share(with.rate(), lineLimit) + " of " + Fixed(lineLimit, 2) +
@@ -93,14 +88,14 @@ std::vector<Row> PacedRunWithPublishing(double seconds, double lineLimit, double
              ")",
          ">= " + Fixed(100.0 * share, 0) + " %", with.rate() / lineLimit >= share},
         {"tarnovctl measure --mqtt, paced line: what the broker took",
-         "published " + std::to_string(with.published) + " of " + std::to_string(with.count) + " measured, delivered " +
-             std::to_string(with.delivered) + ", dropped " + std::to_string(with.dropped) + ", undelivered " +
-             std::to_string(with.undelivered) + "; exit status " + std::to_string(with.exitStatus),
+         "published " + std::to_string(took.published) + " of " + std::to_string(with.count) + " measured, delivered " +
+             std::to_string(took.delivered) + ", dropped " + std::to_string(took.dropped) + ", undelivered " +
+             std::to_string(took.undelivered) + "; exit status " + std::to_string(with.exitStatus),
          "every one", allTaken},
         {"tarnovctl measure, paced line: the publisher's CPU a message (CPU with publishing less without, over the "
          "messages), as a share of the cycle",
          Fixed(extra * 1e6, 0) + " µs = (" + Fixed(with.cpu, 3) + " s − " + Fixed(without.cpu, 3) + " s) / " +
-             std::to_string(with.published) + " = " + Fixed(100.0 * extra / cycle, 2) + " % of the " +
+             std::to_string(took.published) + " = " + Fixed(100.0 * extra / cycle, 2) + " % of the " +
              Fixed(cycle * 1e3, 1) + " ms cycle",
          "< 1 % of the cycle", extra < 0.01 * cycle},
     };

@@ -23,6 +23,7 @@
 #include "publish/mqtt_client.h"
 #include "publish/mqtt_messages.h"
 #include "support/mosquitto_broker.h"
+#include "support/published_counts.h"
 #include "support/simulated_sensor.h"
 
 namespace tarnov::testing {

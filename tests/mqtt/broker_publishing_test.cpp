@@ -18,6 +18,7 @@
 #include "mqtt/running_program.h"
 #include "publish/mqtt_subscriber.h"
 #include "support/mosquitto_broker.h"
+#include "support/published_counts.h"
 #include "support/simulated_sensor.h"
 #include "support/text_lines.h"
 

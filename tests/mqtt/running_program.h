@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <functional>
-#include <regex>
 #include <string>
 
 namespace tarnov::testing {
@@ -87,19 +86,5 @@ private:
     std::string out_;
     std::string err_;
 };
-
-// The numbers of "mqtt: published N, delivered N, dropped N, undelivered N".
-struct PublishedCounts {
-    long published = -1, delivered = -1, dropped = -1, undelivered = -1;
-};
-
-inline PublishedCounts CountsIn(const std::string& err)
-{
-    const std::regex summary(R"(published (\d+), delivered (\d+), dropped (\d+), undelivered (\d+))");
-    std::smatch m;
-    if (!std::regex_search(err, m, summary))
-        return {};
-    return {std::stol(m[1]), std::stol(m[2]), std::stol(m[3]), std::stol(m[4])};
-}
 
 }  // namespace tarnov::testing
