@@ -2,7 +2,6 @@
 #include <QString>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/mqtt_options.h"
 #include "cli/output.h"
+#include "cli/run_limits.h"
 #include "cli/sensor_session.h"
 #include "cli/stop_signals.h"
 #include "cli/text_files.h"
@@ -34,46 +34,9 @@ namespace {
 
 constexpr const char* kDefaultCount = "100";
 
-OptionSpec CountOption()
-{
-    OptionSpec option = ValueOption("count", "N");
-    option.count = true;
-    return option;
-}
-
-OptionSpec DurationOption()
-{
-    OptionSpec option = ValueOption("duration", "S");
-    option.seconds = true;
-    return option;
-}
-
-// When a run ends; 0 is no limit.
-struct Limits {
-    long count = 0;
-    double seconds = 0.0;
-};
-
-// The parser has checked the values. from_chars, as the C++ library's
-// stod would read "0.5" by the locale Qt sets up.
-Limits LimitsOf(const Arguments& args)
-{
-    Limits limits;
-    const std::string count = args.value("count", args.has("duration") ? "0" : kDefaultCount);
-    const std::string seconds = args.value("duration", "0");
-    std::from_chars(count.data(), count.data() + count.size(), limits.count);
-    std::from_chars(seconds.data(), seconds.data() + seconds.size(), limits.seconds);
-    return limits;
-}
-
-enum class Written { Done, ReaderGone, Failed };
-
 // How long the broker may take, at the end, for what is still queued.
 constexpr std::chrono::seconds kBrokerPatience{10};
 
-// Standard output's reader went away: the end a pipe into head asks for, not
-// a failure. Each line went out whole in one write, so none is cut. A failed
-// write to standard output leaves its reason in errno.
 // Where the lines go: a CSV file or standard output, or nowhere when only
 // published.
 struct CsvOutput {
@@ -81,6 +44,11 @@ struct CsvOutput {
     bool toStandardOutput = false;
 };
 
+enum class Written { Done, ReaderGone, Failed };
+
+// Standard output's reader went away: the end a pipe into head asks for, not
+// a failure. Each line went out whole in one write, so none is cut. A failed
+// write to standard output leaves its reason in errno.
 Written WriteText(CsvOutput& out, const std::string& text, std::string& error)
 {
     if (!out.stream || out.stream->Write(text, error))
@@ -152,7 +120,7 @@ bool FinishPublishing(MqttPublisher& publisher)
 
 // Requests measurements until a limit, a signal or the reader's end, each
 // carrying vars, and writes a line for each reply and publishes it.
-int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& description, const Limits& limits,
+int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& description, const RunLimits& limits,
             CsvOutput& out, MqttPublisher* publisher, const std::string& failedWrite)
 {
     std::string error;
@@ -162,8 +130,7 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
     const double start = platform::Timer();
     long lines = 0;
     int status = kSuccess;
-    while (written == Written::Done && (limits.count == 0 || lines < limits.count) && !StopAsked() &&
-           (limits.seconds <= 0.0 || platform::Timer() - start < limits.seconds)) {
+    while (written == Written::Done && !StopAsked() && limits.Allow(lines, platform::Timer() - start)) {
         if (!RequestOneMeasurement(s.link, CopyVarsToPP(vars, s.sensor.softversion))) {
             status = s.LinkFailure();
             break;
@@ -230,7 +197,7 @@ int RunMeasure(const Arguments& args)
         out.stream = std::make_unique<StreamOutput>(path);
     out.toStandardOutput = path.empty() || IsStandardOutput(path);
     StopOnSignals();
-    return Measure(s, vars, description, LimitsOf(args), out, publisher.get(), failedWrite);
+    return Measure(s, vars, description, LimitsOf(args, args.has("duration") ? "0" : kDefaultCount), out, publisher.get(), failedWrite);
 }
 
 CommandSpec MeasureOptions()

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -9,9 +8,11 @@
 #include "cli/commands.h"
 #include "cli/mqtt_options.h"
 #include "cli/output.h"
+#include "cli/run_limits.h"
 #include "cli/stop_signals.h"
 #include "cli/text_files.h"
 #include "files/measurement_csv.h"
+#include "platform/io/timing.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_subscriber.h"
 
@@ -19,7 +20,6 @@ namespace tarnov::cli {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // What one publisher's seq numbers told so far.
 struct SensorTrack {
@@ -97,23 +97,6 @@ private:
     std::uint64_t unreadable_ = 0;
 };
 
-struct WatchLimits {
-    std::uint64_t count = 0;  // 0: no limit
-    std::chrono::milliseconds duration{0};
-};
-
-WatchLimits LimitsOf(const Arguments& args)
-{
-    WatchLimits limits;
-    const std::string count = args.value("count", "0");
-    std::from_chars(count.data(), count.data() + count.size(), limits.count);
-    const std::string seconds = args.value("duration", "0");
-    double value = 0.0;
-    std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
-    limits.duration = std::chrono::milliseconds(static_cast<long long>(value * 1000.0));
-    return limits;
-}
-
 int RunWatch(const Arguments& args)
 {
     std::string error;
@@ -130,11 +113,10 @@ int RunWatch(const Arguments& args)
     if (!subscriber)
         return Fail(kWrongUsage, error);
     StopOnSignals();
-    const WatchLimits limits = LimitsOf(args);
-    const auto start = Clock::now();
+    const RunLimits limits = LimitsOf(args, "0");
+    const double start = platform::Timer();
     bool subscribed = false;
-    while (writable && !StopAsked() && (limits.count == 0 || watch.lines() < limits.count) &&
-           (limits.duration.count() == 0 || Clock::now() - start < limits.duration)) {
+    while (writable && !StopAsked() && limits.Allow(static_cast<long>(watch.lines()), platform::Timer() - start)) {
         subscriber->Turn(200ms);
         if (subscriber->subscribed() && !subscribed)
             PrintMqttEvent("subscribed to " + EverySensorFilter(config->address));
@@ -147,13 +129,9 @@ int RunWatch(const Arguments& args)
 
 CommandSpec WatchOptions()
 {
-    OptionSpec count = ValueOption("count", "N");
-    count.count = true;
-    OptionSpec duration = ValueOption("duration", "S");
-    duration.seconds = true;
     std::vector<OptionSpec> options = MqttOptions(false, true);
-    options.push_back(count);
-    options.push_back(duration);
+    options.push_back(CountOption());
+    options.push_back(DurationOption());
     options.push_back(ValueOption("session", "NAME"));
     return Accepting(options);
 }
