@@ -112,7 +112,6 @@ private:
     {
         MqttClient::Handlers handlers;
         handlers.connected = [this](bool) {
-            SetState(Status::State::Connected);
             PublishInfo();
             SendToBroker(StatusTopic(config_.address, config_.sensorId), kOnline, true, false);
         };
