@@ -66,7 +66,7 @@ Session::Session(const std::string& device)
 
 Session::~Session()
 {
-    platform::CloseCom(program_->link.com);
+    program_->link.line.Close();
     platform::SetPortLostHandler(nullptr);
     platform::SetPortDirectory({});
     program_.reset();

@@ -8,7 +8,7 @@ namespace tarnov::bench {
 
 ReplyTap::ReplyTap(LinkState& link, std::function<void()> onReply) : link_(link), onReply_(std::move(onReply))
 {
-    platform::InstallComCallback(link.com, eventMask, kNotifyCount, link.sync, OnReceive, this);
+    platform::InstallComCallback(link.line.com(), eventMask, kNotifyCount, link.sync, OnReceive, this);
 }
 
 ReplyTap::~ReplyTap()

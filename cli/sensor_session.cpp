@@ -19,17 +19,16 @@ constexpr const char* kHardwareError = "Error reading HARDWARE-info!";
 
 SensorSession::~SensorSession()
 {
-    platform::CloseCom(link.com);
+    link.line.Close();
 }
 
 bool SensorSession::Open(const std::string& device)
 {
     platform::SetPortDirectory({{kPort, device, [device] { return device; }, false, false, {}}});
-    link.com = kPort;
     // The port is the device the command was given, and there is no ring to
     // pick another from.
     link.lostPortWording = {false, "check the cable and run the command again"};
-    if (OpenLinkPort(link) != 0) {
+    if (OpenLinkPort(link, kPort) != 0) {
         const std::string reason = platform::LastOpenError(kPort);
         Fail(kSensorFailed, LinkText(link.szStatus) + ": " + (reason.empty() ? device : reason));
         return false;

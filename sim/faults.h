@@ -30,6 +30,7 @@ struct Faults {
     std::optional<int> silentAfter;  // answers this many requests, then no more
     std::optional<int> vanishAfter;  // answers this many; the next one pulls the adapter
 
+    bool quietSend = false;  // SEND (1 and 3) is stored but never answered, as some sensors do
     bool garbage = false;    // random bytes of the answer's length
     bool wrongSync = false;  // a frame's sync word with its two bytes swapped (0xAA00)
     bool wrongEcho = false;  // a frame's command echo with its low byte inverted

@@ -66,6 +66,8 @@ void AddFaultOptions(QCommandLineParser& parser)
                       "bytes)."});
     parser.addOption({"wrong-sync", "Fault: reply frames with the sync word's bytes swapped (0xAA00)."});
     parser.addOption({"wrong-echo", "Fault: reply frames with the command echo's low byte inverted."});
+    parser.addOption({"no-send-answer",
+                      "Fault: store a SEND (commands 1 and 3) but never answer it, as some sensors do."});
     parser.addOption({"split-bytes", "Fault: send answers one byte at a time, ms apart.", "ms"});
     parser.addOption({"fault-commands",
                       "Limit the faults to these commands, e.g. 8 or 8,10; the others are answered as "
@@ -198,6 +200,7 @@ std::optional<Faults> ReadFaults(const QCommandLineParser& parser)
     faults.garbage = parser.isSet("garbage");
     faults.wrongSync = parser.isSet("wrong-sync");
     faults.wrongEcho = parser.isSet("wrong-echo");
+    faults.quietSend = parser.isSet("no-send-answer");
     if (parser.isSet("short-frames") && parser.isSet("long-frames")) {
         std::fprintf(stderr, "tarnov-sensor-sim: --short-frames and --long-frames exclude each other\n");
         return std::nullopt;

@@ -292,6 +292,8 @@ Reply PtyServer::Impl::AnswerTo(const Frame& request)
     if (hook)
         answer = hook(request, std::move(answer));
     const Faults& f = faults.faults();
+    if (f.quietSend && (command == cmd::SendRam || command == cmd::SendEeprom))
+        return {fate, {}, {}};  // stored, and nothing said
     if (!f.Touches(command))
         return {fate, std::move(answer), {}};
     return {fate, Distort(f, std::move(answer), garbage), f.splitGap};

@@ -30,4 +30,9 @@ std::string BuiltInSimulator::DevicePath()
     return server_->DevicePath();
 }
 
+std::string BuiltInSimulator::RunningDevicePath() const
+{
+    return server_ ? server_->DevicePath() : std::string();
+}
+
 }  // namespace tarnov

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated sensor built into the program: a simulator on a pty of its
-// own, started the first time its port is opened.
+// own, started the first time its port is opened, and only then.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,9 @@ public:
     // The pty's device path; starts the simulator on first use. "" when it
     // cannot start.
     std::string DevicePath();
+
+    // The pty's device path while it runs, "" before; starts nothing.
+    std::string RunningDevicePath() const;
 
     // The running server, or null before the first DevicePath().
     sim::PtyServer* server() { return server_.get(); }

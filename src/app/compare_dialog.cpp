@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -203,15 +204,17 @@ void CompareDialog::ReadBoth()
 
 void CompareDialog::OnSourcePicked(Side& side)
 {
-    if (SourceOf(side) == CompareSource::ParameterFile) {
-        if (!MayChooseFile(p_)) {
-            side.read = {std::nullopt, kStopToChooseFile};
-            ShowComparison();
-            return;
-        }
-        LoadParaFilePopup(p_, this, side.filePath);  // cancelled: the file chosen before, if any
+    if (SourceOf(side) != CompareSource::ParameterFile) {
+        Read(side);
+        return;
     }
-    Read(side);
+    LoadParaFilePopup(
+        p_, this,
+        [this, &side](const std::string& path) {
+            side.filePath = path;
+            Read(side);
+        },
+        [this, &side] { Read(side); });  // the file chosen before, if any
 }
 
 void CompareDialog::OnRefresh(Side& side)
@@ -225,26 +228,34 @@ void CompareDialog::OnRefresh(Side& side)
 void CompareDialog::Read(Side& side)
 {
     if (busy_)
-        return;  // a read waits in the event loop: nothing here may start another inside it
+        return;  // one read at a time
     side.read = {std::nullopt, "Reading ..."};
     ShowComparison();
-    QWidget* focused = focusWidget();
+    const CompareSource source = SourceOf(side);
+    if (source != CompareSource::SensorRam && source != CompareSource::SensorEeprom) {
+        side.read = ReadSource(side);
+        ShowComparison();
+        return;
+    }
+    // The sensor is read when the line is free: during a live mode, between
+    // two of its requests.
     SetBusy(true);
-    side.read = ReadSource(side);
-    SetBusy(false);
-    if (focused)
-        focused->setFocus();
-    ShowComparison();
+    const QPointer<QWidget> focused = focusWidget();
+    p_.link.line.Submit([dialog = QPointer<CompareDialog>(this), &side, focused, source] {
+        if (!dialog)
+            return;
+        side.read = ReadSensorSet(dialog->p_, source == CompareSource::SensorRam ? RAM : EEPROM);
+        dialog->SetBusy(false);
+        if (focused)
+            focused->setFocus();
+        dialog->ShowComparison();
+    });
 }
 
 SourceRead CompareDialog::ReadSource(const Side& side)
 {
-    switch (SourceOf(side)) {
-    case CompareSource::Panels: return ReadPanelsSet(p_);
-    case CompareSource::SensorRam: return ReadSensorSet(p_, RAM);
-    case CompareSource::SensorEeprom: return ReadSensorSet(p_, EEPROM);
-    case CompareSource::ParameterFile: break;
-    }
+    if (SourceOf(side) == CompareSource::Panels)
+        return ReadPanelsSet(p_);
     if (side.filePath.empty())
         return {std::nullopt, "No parameter file chosen"};
     return ReadFileSet(side.filePath);

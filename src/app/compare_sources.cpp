@@ -43,11 +43,6 @@ SourceRead ReadFileSet(const std::string& path)
     return {load.packet, std::move(load.message)};
 }
 
-bool MayChooseFile(const Program& p)
-{
-    return p.stop_flag != 0;
-}
-
 void CopyToPanels(Program& p, const Packet& packet, CompareSource source, const std::string& path)
 {
     CopyPPtoVars(packet, p.params);

@@ -32,10 +32,6 @@ SourceRead ReadSensorSet(Program& p, int target);
 // A parameter file, with GET's texts for a file refused or unreadable.
 SourceRead ReadFileSet(const std::string& path);
 
-// The file dialog is a loop of its own; a live mode's loop would stall in it.
-bool MayChooseFile(const Program& p);
-inline constexpr const char* kStopToChooseFile = "Stop run or video mode to choose a parameter file";
-
 // Copies a side's packet onto the panels as a GET does with its reply, and
 // says so on the status line.
 void CopyToPanels(Program& p, const Packet& packet, CompareSource source, const std::string& path);

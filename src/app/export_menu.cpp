@@ -30,18 +30,18 @@ struct ExportPlace {
 };
 using Place = std::shared_ptr<ExportPlace>;
 
-// The file the user chose for an export ("" when cancelled).
-QString ChooseFile(Program& p, const Place& place, const QString& title, const QString& proposed)
+// Asks for an export's file; then runs with it once the user has chosen one.
+void ChooseFile(Program& p, const Place& place, const QString& title, const QString& proposed,
+                const platform::FileChosen& then)
 {
     const QString filter = QStringLiteral("*.") + QFileInfo(proposed).suffix();
     const platform::FileSelectRequest request{place->directory, proposed, filter, title,
                                               platform::FileSelectButton::Ok};
-    QString path;
-    if (platform::FileSelectPopup(p.panel.get(), request, path) <= 0)
-        return {};
-    place->directory = QFileInfo(path).absolutePath();
-    RememberExportFolder(place->directory);
-    return path;
+    platform::FileSelectPopup(p.panel.get(), request, [place, then](const QString& path) {
+        place->directory = QFileInfo(path).absolutePath();
+        RememberExportFolder(place->directory);
+        then(path);
+    });
 }
 
 // Every shortcut here is Ctrl+Shift+key, which no field of the panels takes for itself.
@@ -53,12 +53,8 @@ QAction* AddAction(QMenu* menu, const char* objectName, const char* text, Qt::Ke
     return action;
 }
 
-void ExportStripChart(Program& p, const Place& place)
+void SaveStripChart(Program& p, const QString& path)
 {
-    const QString path = ChooseFile(p, place, QStringLiteral("Export strip chart as CSV"),
-                                    QStringLiteral("strip_chart.csv"));
-    if (path.isEmpty())
-        return;
     QString error;
     if (ExportStripChartCsv(p.arrayNORM, p.stripTimes, DescribeProgramExport(p, "TARNOV strip chart"), path, error))
         ReportStatus(p, QStringLiteral("Strip chart saved to ") + QuotedPath(path));
@@ -67,13 +63,9 @@ void ExportStripChart(Program& p, const Place& place)
                      QStringLiteral("Cannot save strip chart to ") + QuotedPath(path) + QStringLiteral(": ") + error);
 }
 
-void SavePng(Program& p, const Place& place, QCustomPlot& graph, const QWidget& sharesPlaceWith,
-             const QString& name, ExportedGraph which)
+void SavePng(Program& p, QCustomPlot& graph, const QWidget& sharesPlaceWith, const QString& name,
+             ExportedGraph which, const QString& path)
 {
-    const QString path = ChooseFile(p, place, QStringLiteral("Save %1 as PNG").arg(name),
-                                    QString(name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"));
-    if (path.isEmpty())
-        return;
     QString error;
     if (SaveGraphPng(graph, sharesPlaceWith, CaptionOf(p, which), path, error))
         ReportStatus(p, QStringLiteral("Picture of the %1 saved to ").arg(name) + QuotedPath(path));
@@ -103,7 +95,12 @@ void AddPngMenu(Program& p, const Place& place, QMenu* menu)
                                  ExportedGraph::StripChart}}) {
         QAction* action = AddAction(png, g.objectName, g.text, g.key);
         QObject::connect(action, &QAction::triggered, p.panel.get(), [&p, place, g] {
-            SavePng(p, place, *g.graph, *g.sharesPlaceWith, QString::fromLatin1(g.name), g.which);
+            const QString name = QString::fromLatin1(g.name);
+            ChooseFile(p, place, QStringLiteral("Save %1 as PNG").arg(name),
+                       QString(name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".png"),
+                       [&p, g, name](const QString& path) {
+                           SavePng(p, *g.graph, *g.sharesPlaceWith, name, g.which, path);
+                       });
         });
     }
 }
@@ -164,13 +161,13 @@ void AddRecording(Program& p, const Place& place, QMenu* menu)
         count->show();
     };
     QObject::connect(record, &QAction::triggered, p.panel.get(), [&p, place] {
-        const QString path = ChooseFile(p, place, QStringLiteral("Record measurements"),
-                                        QStringLiteral("measurements.csv"));
-        QString error;
-        if (!path.isEmpty() &&
-            !p.measurementLog.Start(path, DescribeProgramExport(p, "TARNOV measurement log"), error))
-            ReportStatus(p, QStringLiteral("Cannot record measurements to ") + QuotedPath(path) +
-                                QStringLiteral(": ") + error);
+        ChooseFile(p, place, QStringLiteral("Record measurements"), QStringLiteral("measurements.csv"),
+                   [&p](const QString& path) {
+                       QString error;
+                       if (!p.measurementLog.Start(path, DescribeProgramExport(p, "TARNOV measurement log"), error))
+                           ReportStatus(p, QStringLiteral("Cannot record measurements to ") + QuotedPath(path) +
+                                               QStringLiteral(": ") + error);
+                   });
     });
     QObject::connect(stop, &QAction::triggered, p.panel.get(), [&log] { log.Stop(); });
 }
@@ -184,10 +181,14 @@ void InstallExportMenu(Program& p)
     const auto place = std::make_shared<ExportPlace>();
 
     QAction* strip = AddAction(menu, "actionExportStripCsv", "Export strip chart as &CSV…", Qt::Key_E);
-    QObject::connect(strip, &QAction::triggered, p.panel.get(), [&p, place] { ExportStripChart(p, place); });
+    QObject::connect(strip, &QAction::triggered, p.panel.get(), [&p, place] {
+        ChooseFile(p, place, QStringLiteral("Export strip chart as CSV"), QStringLiteral("strip_chart.csv"),
+                   [&p](const QString& path) { SaveStripChart(p, path); });
+    });
     AddPngMenu(p, place, menu);
-    AddStatisticsExports(p, menu, [&p, place](const QString& title, const QString& proposed) {
-        return ChooseFile(p, place, title, proposed);
+    AddStatisticsExports(p, menu, [&p, place](const QString& title, const QString& proposed,
+                                              const platform::FileChosen& then) {
+        ChooseFile(p, place, title, proposed, then);
     });
     menu->addSeparator();
     AddRecording(p, place, menu);

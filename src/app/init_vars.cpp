@@ -12,7 +12,6 @@ void InitVars(Program& p)
 {
     p.params = ParameterSet{};
     p.sensor = SensorDescription{};
-    p.link.com = 1;
     p.link.sync = 0x55;
     p.link.order = 1;
     p.link.rx_flag = 0;

@@ -79,12 +79,11 @@ void MessageWindow::Save()
     const platform::FileSelectRequest request{QDir::homePath(), QStringLiteral("tarnov-messages.txt"),
                                               QStringLiteral("*.txt"), tr("Save messages"),
                                               platform::FileSelectButton::Ok};
-    QString path;
-    if (platform::FileSelectPopup(this, request, path) <= 0)
-        return;
-    QString error;
-    if (!SaveTo(path, error))
-        Add(tr("Messages not saved to %1: %2").arg(QDir::toNativeSeparators(path), error));
+    platform::FileSelectPopup(this, request, [this](const QString& path) {
+        QString error;
+        if (!SaveTo(path, error))
+            Add(tr("Messages not saved to %1: %2").arg(QDir::toNativeSeparators(path), error));
+    });
 }
 
 void InstallMessageLog(Program& p)

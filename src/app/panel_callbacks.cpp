@@ -6,8 +6,6 @@
 #include "app/panel_mapping.h"
 #include "app/port_setup.h"
 #include "app/program.h"
-#include "link/line.h"
-#include "platform/io/com_services.h"
 #include "platform/ui/control_state.h"
 #include "platform/ui/ring.h"
 
@@ -24,7 +22,7 @@ int CC_PANEL(Program& p, ControlEvent event)
     if (event != ControlEvent::Close)
         return 0;
     p.stop_flag = 1;
-    platform::CloseCom(p.link.com);
+    p.link.line.Close();
     QCoreApplication::quit();
     return 0;
 }
@@ -63,11 +61,14 @@ int CC_DropDCom(Program& p, ControlEvent event)
     if (event != ControlEvent::Commit && event != ControlEvent::ValueChanged)
         return 0;
     p.stop_flag = 1;
-    TakeLine(p.link);  // the same device may be picked again: its reply due must not meet the line check
-    platform::CloseCom(p.link.com);
-    p.link.com = platform::GetRingValue(p.main().DropDCom);
-    ShowStatus(p.link, "Init COM-Port ...");
-    InitRS232(p, p.link.com);
+    // What runs on the old port is called off and says no more; the set-up
+    // runs once it has returned.
+    p.link.line.Close();
+    const int port = platform::GetRingValue(p.main().DropDCom);
+    p.link.line.Submit([&p, port] {
+        ShowStatus(p.link, "Init COM-Port ...");
+        InitRS232(p, port);
+    });
     return 0;
 }
 

@@ -4,6 +4,11 @@
 #include <QButtonGroup>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/panel_callbacks.h"
 #include "app/parameter_transfer.h"
@@ -31,10 +36,46 @@ void Act(Program& p, Callback callback, ControlEvent event)
     callback(p, event);
 }
 
+// An action that talks to the sensor runs when the line is free, after the
+// ones pressed before it: pressed during a live mode, between two of its
+// measurements; pressed during another action's wait, after that action.
+void ActOnLine(Program& p, Callback callback, ControlEvent event)
+{
+    platform::TakePendingEdit(*p.panel);
+    platform::TakePendingEdit(*p.popup);
+    p.link.line.Submit([&p, callback, event] { callback(p, event); });
+}
+
 // The user's click (mouse, keyboard, shortcut or screen reader) completes a button: commit.
 void OnClicked(Program& p, QAbstractButton* button, Callback callback, ControlEvent event)
 {
     QObject::connect(button, &QAbstractButton::clicked, button, [&p, callback, event] { Act(p, callback, event); });
+}
+
+// As OnClicked, for an action on the line. It takes its place in the
+// line's order when the button goes down: a key or a screen reader clicks a
+// button 100 ms after pressing it, and a SEND pressed meanwhile comes after.
+// A press let go outside the button gives its place up.
+void OnClickedLine(Program& p, QAbstractButton* button, Callback callback)
+{
+    auto place = std::make_shared<std::optional<LineOwner::Ticket>>();
+    QObject::connect(button, &QAbstractButton::pressed, button, [&p, place] { *place = p.link.line.Reserve(); });
+    QObject::connect(button, &QAbstractButton::clicked, button, [&p, callback, place] {
+        platform::TakePendingEdit(*p.panel);
+        platform::TakePendingEdit(*p.popup);
+        const auto action = [&p, callback] { callback(p, ControlEvent::Commit); };
+        if (const auto ticket = std::exchange(*place, std::nullopt))
+            p.link.line.Fill(*ticket, action);
+        else
+            p.link.line.Submit(action);
+    });
+    // A click follows its release at once; a place still held after that was let go.
+    QObject::connect(button, &QAbstractButton::released, button, [&p, button, place] {
+        QTimer::singleShot(0, button, [&p, place] {
+            if (const auto ticket = std::exchange(*place, std::nullopt))
+                p.link.line.GiveUp(*ticket);
+        });
+    });
 }
 
 // The mouse (or Space, a shortcut, a screen reader) pressing a button: left click.
@@ -42,6 +83,13 @@ void OnPressed(Program& p, QAbstractButton* button, Callback callback)
 {
     QObject::connect(button, &QAbstractButton::pressed, button,
                      [&p, callback] { Act(p, callback, ControlEvent::LeftClick); });
+}
+
+// As OnPressed, for an action on the line.
+void OnPressedLine(Program& p, QAbstractButton* button, Callback callback)
+{
+    QObject::connect(button, &QAbstractButton::pressed, button,
+                     [&p, callback] { ActOnLine(p, callback, ControlEvent::LeftClick); });
 }
 
 // A checkable control changed state, by a click, a key or a screen reader's
@@ -104,14 +152,14 @@ void ConnectPanelCallbacks(Program& p)
     OnPicked(p, m.DROPHardwareMode, CC_DROPHardwareMode);
     OnPicked(p, m.DropDCom, CC_DropDCom);
 
-    OnClicked(p, m.BTNGet, CC_BTNGet, ControlEvent::Commit);
-    OnPressed(p, m.BTNSend, CC_BTNSend);
+    OnClickedLine(p, m.BTNGet, CC_BTNGet);
+    OnPressedLine(p, m.BTNSend, CC_BTNSend);
     OnTargetChosen(p, p.panel->targetGroup);
 
     OnEntered(p, m.NUMVideoThreshold, CC_NUMVideoThreshold, ControlEvent::ValueChanged);
 
-    OnClicked(p, m.BTNRun, CC_BTNRun, ControlEvent::Commit);
-    OnClicked(p, m.BTNVideo, CC_BTNVideo, ControlEvent::Commit);
+    OnClickedLine(p, m.BTNRun, CC_BTNRun);
+    OnClickedLine(p, m.BTNVideo, CC_BTNVideo);
     OnPressed(p, m.BTNStop, CC_BTNStop);
     OnToggled(p, m.BTNFreeze, CC_BTNFreeze, ControlEvent::ValueChanged);
     OnCommitted(p, m.NEDITEdgeLeft, CC_NEDITEdgeLeft);
@@ -119,16 +167,16 @@ void ConnectPanelCallbacks(Program& p)
     OnEntered(p, m.NEDITTolerance, CC_NEDITTolerance, ControlEvent::ValueChanged);
 
     auto& u = p.pop();
-    OnClicked(p, u.ActivateCalibration, CC_ActivateCalibration, ControlEvent::Commit);
-    OnClicked(p, u.DiscardCalibration, CC_DiscardCalibration, ControlEvent::Commit);
+    OnClickedLine(p, u.ActivateCalibration, CC_ActivateCalibration);
+    OnClickedLine(p, u.DiscardCalibration, CC_DiscardCalibration);
     OnToggled(p, u.CheckStep1, CC_CheckStep1, ControlEvent::ValueChanged);
     OnToggled(p, u.CheckStep2, CC_CheckStep2, ControlEvent::ValueChanged);
     OnClicked(p, u.ButtonAcceptObject1, CC_ButtonAcceptObject1, ControlEvent::Commit);
     OnClicked(p, u.ButtonAcceptObject2, CC_ButtonAcceptObject2, ControlEvent::Commit);
     OnClicked(p, u.ButtonDoFit, CC_ButtonDoFit, ControlEvent::Commit);
-    OnClicked(p, u.ButtonSaveCalValues, CC_ButtonSaveCalValues, ControlEvent::Commit);
-    OnClicked(p, m.ButtonTeach, CC_ButtonTeach, ControlEvent::Commit);
-    OnClicked(p, m.ButtonReset, CC_ButtonReset, ControlEvent::Commit);
+    OnClickedLine(p, u.ButtonSaveCalValues, CC_ButtonSaveCalValues);
+    OnClickedLine(p, m.ButtonTeach, CC_ButtonTeach);
+    OnClickedLine(p, m.ButtonReset, CC_ButtonReset);
 
     StopOnEscape(p, p.panel.get());
     StopOnEscape(p, p.popup.get());

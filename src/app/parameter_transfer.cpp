@@ -35,8 +35,9 @@ int CC_BTNGet(Program& p, ControlEvent event)
     if (event != ControlEvent::Commit)
         return 0;
     if (p.target == DATFILE)
-        ReadParaFromFile(p);
-    PushGET(p, p.target);
+        ReadParaFromFile(p, [&p] { PushGET(p, DATFILE); });
+    else
+        PushGET(p, p.target);
     return 0;
 }
 
@@ -46,8 +47,7 @@ int CC_BTNSend(Program& p, ControlEvent event)
         return 0;
     ShowStatus(p.link, "Transmit...");
     if (p.target == DATFILE) {
-        if (SaveParaFilePopup(p) > 0)
-            SendParaToFile(p);
+        SaveParaFilePopup(p, [&p] { SendParaToFile(p); });
         return 0;
     }
     GetPanelValues(p);

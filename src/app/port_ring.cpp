@@ -66,8 +66,10 @@ void SetUpPortDirectory(const PortChoice& choice, BuiltInSimulator& simulator)
 {
     std::vector<platform::PortEntry> entries;
     const auto simulatorEntry = [&simulator](int number) {
-        return platform::PortEntry{number, "Simulated sensor (built-in)",
-                                   [&simulator] { return simulator.DevicePath(); }, false, false, {}};
+        return platform::PortEntry{number,     "Simulated sensor (built-in)",
+                                   [&simulator] { return simulator.RunningDevicePath(); },
+                                   false,      false,
+                                   {},         [&simulator] { return simulator.DevicePath(); }};
     };
     if (choice.simulate) {
         entries.push_back(simulatorEntry(1));

@@ -34,8 +34,7 @@ void IdentifySensor(Program& p)
 
 void InitRS232(Program& p, int port)
 {
-    p.link.com = port;
-    const int opened = OpenLinkPort(p.link);
+    const int opened = OpenLinkPort(p.link, port);
     if (opened == 0 && CheckComLine(p.link, CopyVarsToPP(p.params, p.sensor.softversion)) == 1)
         IdentifySensor(p);
     ShowStatus(p.link);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/port_watch.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -28,16 +27,22 @@ void MarkReadoutsStale(Program& p)
 // device node of an adapter, a link) tells that the port came back.
 bool LastingIdentity(const platform::PortFacts& facts)
 {
-    return !facts.serialNumber.empty() || facts.systemLocation.rfind("/dev/pts/", 0) != 0;
+    return !facts.serialNumber.empty() ||
+           (!facts.systemLocation.empty() && facts.systemLocation.rfind("/dev/pts/", 0) != 0);
 }
 
 // An enumerated port is there by being enumerated; a path must exist (a
-// link that points nowhere does not).
+// link that points nowhere does not). A pty this program serves itself
+// (the built-in simulated sensor, which may get the number the lost pty had)
+// is never the adapter coming back.
 bool DeviceThere(const platform::PortEntry& entry)
 {
-    if (entry.enumerated)
-        return true;
-    return entry.device && QFileInfo::exists(QString::fromStdString(entry.device()));
+    if (!entry.device || entry.start)
+        return false;
+    const std::string device = entry.device();
+    if (platform::IsOwnDevice(device))
+        return false;
+    return entry.enumerated || QFileInfo::exists(QString::fromStdString(device));
 }
 
 }  // namespace
@@ -63,16 +68,16 @@ void PortWatch::Take(LinkEvent event)
     if (event == LinkEvent::PortFailed) {
         MarkReadoutsStale(p_);
     } else if (event == LinkEvent::PortOpened) {
-        const platform::PortEntry* entry = platform::FindPort(p_.link.com);
+        const platform::PortEntry* entry = platform::FindPort(p_.link.line.com());
         inUse_ = entry != nullptr && LastingIdentity(entry->facts) ? std::optional(entry->facts) : std::nullopt;
     }
 }
 
 void PortWatch::Look()
 {
-    const int com = p_.link.com;
     // Only a port that was lost comes back; one that never opened is the user's to pick.
-    if (!reconnect_ || !inUse_ || platform::IsComOpen(com) || platform::LostReason(com).empty() || Busy())
+    if (!reconnect_ || !inUse_ || p_.link.line.IsOpen() || platform::LostReason(p_.link.line.com()).empty() ||
+        p_.link.line.Busy())
         return;
     platform::RefreshSystemPorts();
     for (const platform::PortEntry& entry : platform::PortDirectory())
@@ -82,24 +87,19 @@ void PortWatch::Look()
         }
 }
 
-// Not inside a live mode, an exchange or a dialog: the set-up must not run nested in them.
-bool PortWatch::Busy() const
-{
-    return reconnecting_ || p_.stop_flag == 0 || p_.link.due.due || QApplication::activeModalWidget() != nullptr;
-}
-
+// The set-up runs as an action on the line, and only while the line is idle
+// (Look), so it never nests in a live mode or another action.
 void PortWatch::Reconnect(int number)
 {
-    reconnecting_ = true;
     const std::string device = inUse_->systemLocation;
-    p_.link.com = number;
     FillPortRing(p_.main().DropDCom, number);
-    ShowStatus(p_.link, "Init COM-Port ...");
-    InitRS232(p_, number);
-    if (platform::IsComOpen(number))
-        ShowStatus(p_.link, QString::fromStdString(device).toLatin1().toStdString() + " is back, reconnected: " +
-                                p_.link.szStatus);
-    reconnecting_ = false;
+    p_.link.line.Submit([this, number, device] {
+        ShowStatus(p_.link, "Init COM-Port ...");
+        InitRS232(p_, number);
+        if (p_.link.line.IsOpen())
+            ShowStatus(p_.link, QString::fromStdString(device).toLatin1().toStdString() +
+                                    " is back, reconnected: " + p_.link.szStatus);
+    });
 }
 
 void InstallPortWatch(Program& p)

@@ -47,14 +47,12 @@ signals:
     void reconnectChanged(bool on);
 
 private:
-    bool Busy() const;
     void Reconnect(int number);
 
     Program& p_;
     QTimer timer_;
     std::optional<platform::PortFacts> inUse_;  // the adapter of the port last open
     bool reconnect_ = true;
-    bool reconnecting_ = false;
 };
 
 // Starts the watch on the link of p.

@@ -71,13 +71,13 @@ void ForgetRememberedState()
     ProgramSettings()->clear();
 }
 
-void TakeRememberedPort(Program& p)
+int TakeRememberedPort(Program& p)
 {
     const int remembered = RememberedPort();
     if (remembered <= 0)
-        return;
-    p.link.com = remembered;
+        return 1;
     FillPortRing(p.main().DropDCom, remembered);
+    return remembered;
 }
 
 void RestoreRememberedState(Program& p)
@@ -149,7 +149,7 @@ void RememberPublishing(const RememberedPublishing& publishing)
 void RememberState(Program& p)
 {
     const auto s = ProgramSettings();
-    if (const platform::PortEntry* entry = platform::FindPort(p.link.com); entry != nullptr && entry->systemPort) {
+    if (const platform::PortEntry* entry = platform::FindPort(p.link.line.com()); entry != nullptr && entry->systemPort) {
         s->setValue(kPortDevice, QString::fromStdString(entry->facts.systemLocation));
         s->setValue(kPortSerialNumber, QString::fromStdString(entry->facts.serialNumber));
     }

@@ -25,9 +25,9 @@ std::unique_ptr<QSettings> ProgramSettings();
 // Forgets everything remembered: the next start is a first start.
 void ForgetRememberedState();
 
-// Makes the remembered port the port in use (com and the port ring) when it
-// is there now; otherwise leaves port 1.
-void TakeRememberedPort(Program& p);
+// The port to start on: the remembered one, shown in the port ring, when it
+// is there now; otherwise port 1.
+int TakeRememberedPort(Program& p);
 
 // Sets the panels from what is remembered: call before PANEL is shown.
 void RestoreRememberedState(Program& p);

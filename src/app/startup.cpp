@@ -28,12 +28,14 @@
 namespace tarnov {
 namespace {
 
-// A device that vanished (a USB adapter pulled) ends any live mode; every
-// wait still running says so instead of a plain time-out.
+// A device that vanished (a USB adapter pulled) ends any live mode and
+// leaves the line clear; every wait still running says so instead of a
+// plain time-out.
 void ReportLostPort(Program& p, int port)
 {
-    if (port != p.link.com)
+    if (port != p.link.line.com())
         return;  // a port no longer in use
+    p.link.line.PortLost();
     p.stop_flag = 1;
     ShowPortLost(p.link);
 }
@@ -62,9 +64,8 @@ void StartProgram(Program& p, PortMemory memory)
     InstallHelpMenu(p);
     MakePortRingLive(p.main().DropDCom);
     RestoreRememberedState(p);
-    if (memory == PortMemory::UseRemembered)
-        TakeRememberedPort(p);
-    InitRS232(p, p.link.com);
+    const int port = memory == PortMemory::UseRemembered ? TakeRememberedPort(p) : 1;
+    p.link.line.Submit([&p, port] { InitRS232(p, port); });
     InitGUI(p);
     p.panel->show();
     RestoreRememberedPopup(p);
@@ -84,9 +85,10 @@ int RunProgram(const PortChoice& ports, AfterStart after)
         std::printf("%s\n", qPrintable(p.main().TEXTStatus->text()));
         std::fflush(stdout);
         // A check of an installation fails when it had no port to talk on.
-        if (!platform::IsComOpen(p.link.com)) {
-            const std::string why = platform::LastOpenError(p.link.com);
-            std::fprintf(stderr, "tarnov-derar: port %d could not be set up%s%s\n", p.link.com,
+        const int port = p.link.line.com();
+        if (!p.link.line.IsOpen()) {
+            const std::string why = platform::LastOpenError(port);
+            std::fprintf(stderr, "tarnov-derar: port %d could not be set up%s%s\n", port,
                          why.empty() ? "" : ": ", why.c_str());
             status = 1;
         }
@@ -97,7 +99,7 @@ int RunProgram(const PortChoice& ports, AfterStart after)
     }
 
     platform::SetPortLostHandler(nullptr);
-    platform::CloseCom(p.link.com);
+    p.link.line.Close();
     return status;
 }
 

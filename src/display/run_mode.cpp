@@ -8,10 +8,9 @@
 #include "display/bar_graph.h"
 #include "display/live_mode.h"
 #include "display/raw_strip_chart.h"
+#include "link/exchange.h"
 #include "link/frame.h"
-#include "link/line.h"
 #include "link/receive_path.h"
-#include "platform/io/events.h"
 
 namespace tarnov {
 namespace {
@@ -22,21 +21,35 @@ void DrawMeasurement(Program& p)
     PlotRAWGraphX8(p);
 }
 
-// Each request carries the current parameter set. An action that takes the
-// line before the loop has taken the reply gets it taken and drawn first.
-int RequestMeasurement(Program& p, std::optional<Exchange>& request)
+bool Stopped(const Program& p)
+{
+    return p.stop_flag != 0;
+}
+
+// Each request carries the current parameter set. None goes out once the
+// live mode is asked to stop, also while it waited for the line: request is
+// then left empty.
+void RequestMeasurement(Program& p, std::optional<Exchange>& request)
 {
     auto& link = p.link;
-    request.reset();
     request.emplace(link);
+    if (Stopped(p)) {
+        request.reset();
+        return;
+    }
     link.pp = CopyVarsToPP(p.params, p.sensor.softversion);
     FlushQueues(link);
     link.rx_flag = 0;
     FillTxBuf(link, cmd::Measurement, link.pp);
-    return request->Write(kFrameSize, TIMEOUT, [&p] {
-        TakeMeasurementReply(p);
-        DrawMeasurement(p);
-    });
+    request->Write();
+}
+
+// Actions pressed while the reply was due run now, in the order pressed,
+// after it was drawn and before the next request.
+void RunWaitingActions(Program& p)
+{
+    DrawMeasurement(p);
+    p.link.line.RunWaiting();
 }
 
 }  // namespace
@@ -50,35 +63,39 @@ void PushRUN(Program& p)
     EnterLiveMode(p);
     SelectRamTarget(p);
 
-    std::optional<Exchange> request;
-    if (RequestMeasurement(p, request) == kFrameSize)
-        ShowStatus(link, "Line Ok!");
     p.stop_flag = 0;
+    std::optional<Exchange> request;
+    RequestMeasurement(p, request);
+    if (request && link.nBytesW == kFrameSize)
+        ShowStatus(link, "Line Ok!");
 
-    do {
-        if (request->Replied()) {
-            const bool fresh = !request->HandedOver();
-            if (fresh) {
-                request->Take();
-                TakeMeasurementReply(p);
-            }
-            // The next request goes out first: the line carries it while the
-            // reply is drawn.
-            RequestMeasurement(p, request);
-            if (fresh)
-                DrawMeasurement(p);
-        } else if (request->Expired()) {
-            ShowStatus(link, GiveUp(link, "Timeout RS232-Line!"));
-            p.stop_flag = 1;
+    while (request) {
+        // Sleeps until the reply, the time-out, a lost port or Stop; actions
+        // pressed meanwhile wait for the line.
+        const Reply reply = request->Wait([&p] { return Stopped(p); });
+        request.reset();
+        if (!reply.came()) {
+            if (reply.outcome != ReplyOutcome::CalledOff)
+                ShowStatus(link, GiveUp(link, "Timeout RS232-Line!"));
             break;
         }
-        // Sleeps until the reply, a user action or the time-out.
-        platform::WaitForSystemEvents(request->Deadline());
-    } while (p.stop_flag == 0);
+        if (Stopped(p))
+            break;  // the reply to the last request is not drawn
+        TakeReply(link, reply.bytes);
+        TakeMeasurementReply(p);
+        const bool actionsWait = link.line.ActionsWaiting();
+        if (actionsWait)
+            RunWaitingActions(p);
+        // The next request goes out first: the line carries it while the
+        // reply is drawn.
+        RequestMeasurement(p, request);
+        if (!actionsWait)
+            DrawMeasurement(p);
+    }
 
     // The reply still due is not drawn; the flush waits for it, so that none
     // of it is left for the next exchange.
-    request.reset();
+    p.stop_flag = 1;
     link.rx_flag = 0;
     FlushQueues(link);
     LeaveLiveMode(p);

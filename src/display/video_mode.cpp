@@ -9,9 +9,8 @@
 #include "display/video_curve.h"
 #include "link/data_blocks.h"
 #include "link/frame.h"
-#include "link/line.h"
+#include "link/exchange.h"
 #include "link/receive_path.h"
-#include "platform/io/com_services.h"
 #include "platform/io/events.h"
 
 namespace tarnov {
@@ -23,48 +22,73 @@ bool ReadsQuarters(std::uint16_t pcbtype)
     return pcbtype == 0 || pcbtype == 100;
 }
 
-void ReadVideoLine(Program& p)
+bool Stopped(const Program& p)
+{
+    return p.stop_flag != 0;
+}
+
+// The line in blocks; none is asked for once the live mode is asked to stop.
+// False when stopped before the whole line was asked for.
+bool ReadVideoLine(Program& p)
 {
     auto& link = p.link;
     RemoveReceiveCallback(link);
     FlushQueues(link);
+    bool whole = true;
     if (ReadsQuarters(p.sensor.pcbtype)) {
-        ReadData64(link, 0, 0, p.video.adcbuf);
-        ReadData64(link, 64, 0, p.video.adcbuf);
-        ReadData64(link, 128, 0, p.video.adcbuf);
-        ReadData64(link, 192, 1, p.video.adcbuf);
+        for (const int start : {0, 64, 128, 192}) {
+            if (Stopped(p)) {
+                whole = false;
+                break;
+            }
+            ReadData64(link, start, start == 192 ? 1 : 0, p.video.adcbuf);
+        }
+    } else if (Stopped(p)) {
+        whole = false;
     } else {
         ReadData256(link, p.video.adcbuf);
     }
     InstallReceiveCallback(link);
+    return whole;
 }
 
-// One cycle; false when the sensor did not answer the measurement request.
-bool RunCycle(Program& p)
+// The measurement request of a cycle and its reply, taken; false when the
+// live mode ends (no reply, or stopped).
+bool Measure(Program& p)
 {
     auto& link = p.link;
-    {
-        Exchange request(link);
-        FlushQueues(link);
-        link.rx_flag = 0;
-        // Unlike run mode, the request carries pp as it stands: the last reply's words.
-        FillTxBuf(link, cmd::Measurement, link.pp);
-        request.Write(kFrameSize, TIMEOUT, [&p] { TakeMeasurementReply(p); });
-        if (!request.Wait()) {
+    Exchange request(link);
+    if (Stopped(p))
+        return false;
+    FlushQueues(link);
+    link.rx_flag = 0;
+    // Unlike run mode, the request carries pp as it stands: the last reply's words.
+    FillTxBuf(link, cmd::Measurement, link.pp);
+    request.Write();
+    const Reply reply = request.Wait([&p] { return Stopped(p); });
+    if (!reply.came()) {
+        if (reply.outcome != ReplyOutcome::CalledOff)
             ShowStatus(link, GiveUp(link, "Timeout RS232-Line!"));
-            p.stop_flag = 1;
-            return false;
-        }
-        if (!request.HandedOver()) {
-            request.Take();
-            TakeMeasurementReply(p);
-        }
+        p.stop_flag = 1;
+        return false;
     }
-    ReadVideoLine(p);
+    if (Stopped(p))
+        return false;  // the reply to the last request is not drawn
+    TakeReply(link, reply.bytes);
+    TakeMeasurementReply(p);
+    return true;
+}
+
+// One cycle: the measurement, the video line, both drawn; then the actions
+// pressed meanwhile, in the order pressed, before the next cycle's request.
+void RunCycle(Program& p)
+{
+    if (!Measure(p) || !ReadVideoLine(p))
+        return;
     PlotVIDEOBarGraph(p);
     if (!p.graphFreeze.HoldsBack(LiveGraph::VideoCurve))
         PlotVIDEOCurve(p, p.video.adcbuf, p.sensor.xArray8);
-    return true;
+    p.link.line.RunWaiting();
 }
 
 }  // namespace
@@ -88,9 +112,9 @@ int CC_BTNVideo(Program& p, ControlEvent event)
 
     LeaveLiveMode(p);
     InstallReceiveCallback(p.link);
-    TakeLine(p.link);  // a SEND pressed in the last cycle still goes out
-    platform::FlushOutQ(p.link.com);
-    platform::FlushInQ(p.link.com);
+    p.link.line.TakeLine();  // the reply still due is nobody's; none of it is left for the next exchange
+    p.link.line.FlushOutput();
+    p.link.line.FlushInput();
     return 0;
 }
 

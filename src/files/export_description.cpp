@@ -19,12 +19,12 @@ std::string SensorTypeText(const SensorDescription& sensor)
 ExportDescription DescribeExport(const std::string& title, const std::string& program, const LinkState& link,
                                  const SensorDescription& sensor, const ParameterSet& parameters)
 {
-    const platform::PortEntry* port = platform::FindPort(link.com);
+    const platform::PortEntry* port = platform::FindPort(link.line.com());
     return {title,
             program,
             SensorTypeText(sensor),
             Cp1252ToUtf8(link.firmwareText),
-            port ? port->label : "port " + std::to_string(link.com),
+            port ? port->label : "port " + std::to_string(link.line.com()),
             parameters,
             platform::WallClock()};
 }

@@ -17,7 +17,7 @@ namespace tarnov {
 std::string SensorTypeText(const SensorDescription& sensor);
 
 // program is "name version"; the port is named as the port directory lists
-// link.com, the firmware text is the one last read on it, and the start is now.
+// link.line.com(), the firmware text is the one last read on it, and the start is now.
 ExportDescription DescribeExport(const std::string& title, const std::string& program, const LinkState& link,
                                  const SensorDescription& sensor, const ParameterSet& parameters);
 

@@ -32,15 +32,13 @@ QString DialogDirectory(const Program& p)
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-int ParaFilePopup(const Program& p, QWidget* parent, const char* title, FileSelectButton button, std::string& path)
+void ParaFilePopup(const Program& p, QWidget* parent, const char* title, FileSelectButton button,
+                   const ParaFileChosen& chosen, const std::function<void()>& cancelled = {})
 {
     const platform::FileSelectRequest request{DialogDirectory(p), QString::fromLatin1(kProposedName),
                                               QString::fromLatin1(kFileTypes), QString::fromLatin1(title), button};
-    QString chosenPath;
-    const int chosen = platform::FileSelectPopup(parent, request, chosenPath);
-    if (chosen > 0)
-        path = chosenPath.toStdString();
-    return chosen;
+    platform::FileSelectPopup(parent, request, [chosen](const QString& path) { chosen(path.toStdString()); },
+                              cancelled);
 }
 
 // The status line speaks Windows-1252.
@@ -72,9 +70,13 @@ std::string QuotedFileName(const std::string& path)
     return "\"" + QString::fromStdString(path).toLatin1().toStdString() + "\"";
 }
 
-int SaveParaFilePopup(Program& p)
+void SaveParaFilePopup(Program& p, const std::function<void()>& then)
 {
-    return ParaFilePopup(p, p.panel.get(), "TARNOV-Series Parameter File", FileSelectButton::Ok, p.file_name);
+    ParaFilePopup(p, p.panel.get(), "TARNOV-Series Parameter File", FileSelectButton::Ok,
+                  [&p, then](const std::string& path) {
+                      p.file_name = path;
+                      then();
+                  });
 }
 
 void SendParaToFile(Program& p)
@@ -88,9 +90,10 @@ void SendParaToFile(Program& p)
         SetStatus(p.link, "Cannot save parameter file " + QuotedFileName(p.file_name) + ": " + StatusText(error));
 }
 
-int LoadParaFilePopup(const Program& p, QWidget* parent, std::string& path)
+void LoadParaFilePopup(const Program& p, QWidget* parent, const ParaFileChosen& chosen,
+                       const std::function<void()>& cancelled)
 {
-    return ParaFilePopup(p, parent, "TARNOV-Parameter-File", FileSelectButton::Load, path);
+    ParaFilePopup(p, parent, "TARNOV-Parameter-File", FileSelectButton::Load, chosen, cancelled);
 }
 
 ParameterFileLoad LoadParameterFile(const std::string& path)
@@ -105,20 +108,22 @@ ParameterFileLoad LoadParameterFile(const std::string& path)
     return {read.packet, "Parameter file " + QuotedFileName(path) + " loaded"};
 }
 
-int ReadParaFromFile(Program& p)
+void ReadParaFromFile(Program& p, const std::function<void()>& then)
 {
-    const int chosen = LoadParaFilePopup(p, p.panel.get(), p.file_name);
-    if (chosen <= 0)
-        return chosen;
-
-    const ParameterFileLoad load = LoadParameterFile(p.file_name);
-    if (load.packet) {
-        p.link.pp = *load.packet;
-        CopyPPtoVars(p.link.pp, p.params);
-    }
-    // Said also on success, so that an earlier refusal does not stay on the status line.
-    SetStatus(p.link, load.message);
-    return chosen;
+    LoadParaFilePopup(
+        p, p.panel.get(),
+        [&p, then](const std::string& path) {
+            p.file_name = path;
+            const ParameterFileLoad load = LoadParameterFile(p.file_name);
+            if (load.packet) {
+                p.link.pp = *load.packet;
+                CopyPPtoVars(p.link.pp, p.params);
+            }
+            // Said also on success, so that an earlier refusal does not stay on the status line.
+            SetStatus(p.link, load.message);
+            then();
+        },
+        then);
 }
 
 }  // namespace tarnov

@@ -3,6 +3,7 @@
 // file dialogs, saving the panels' parameter set and loading a file into it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,9 +18,13 @@ struct Program;
 // A file's path (UTF-8) in quotes, as the status line (Windows-1252) names it.
 std::string QuotedFileName(const std::string& path);
 
-// The save dialog, opening in proj_dir with "TRNVpara.dat" proposed. Above 0
-// when a file was chosen (its path is then in file_name); 0 when cancelled.
-int SaveParaFilePopup(Program& p);
+// The dialogs return at once and tell the choice later (platform/ui/file_dialog.h).
+using ParaFileChosen = std::function<void(const std::string& path)>;
+
+// The save dialog, opening in proj_dir with "TRNVpara.dat" proposed; then
+// runs once a file was chosen (its path is then in file_name), not when the
+// dialog is cancelled.
+void SaveParaFilePopup(Program& p, const std::function<void()>& then);
 
 // Writes the panels' parameter set into file_name, replacing the file as a
 // whole only once it is completely written. A failure is reported on the
@@ -27,9 +32,9 @@ int SaveParaFilePopup(Program& p);
 void SendParaToFile(Program& p);
 
 // The load dialog over parent, opening in proj_dir with "TRNVpara.dat"
-// proposed. Above 0 when a file was chosen (its path is then in path); 0
-// when cancelled.
-int LoadParaFilePopup(const Program& p, QWidget* parent, std::string& path);
+// proposed: chosen gets the file's path, cancelled (if any) runs on Cancel.
+void LoadParaFilePopup(const Program& p, QWidget* parent, const ParaFileChosen& chosen,
+                       const std::function<void()>& cancelled = {});
 
 // What reading a parameter file gave: its packet, or nothing when the file
 // cannot be read or is refused; message says which file and how it went, as
@@ -40,10 +45,10 @@ struct ParameterFileLoad {
 };
 ParameterFileLoad LoadParameterFile(const std::string& path);
 
-// The load dialog, then the chosen file into pp and the parameter set.
-// Returns the dialog's result (0: cancelled). A file that cannot be read or
-// is refused leaves pp and the parameter set as they were and says why on
-// the status line (in szStatus, which PushGET shows again).
-int ReadParaFromFile(Program& p);
+// The load dialog, then the chosen file into pp and the parameter set; then
+// runs afterwards, also when the dialog was cancelled. A file that cannot be
+// read or is refused leaves pp and the parameter set as they were and says
+// why on the status line (in szStatus, which PushGET shows again).
+void ReadParaFromFile(Program& p, const std::function<void()>& then);
 
 }  // namespace tarnov

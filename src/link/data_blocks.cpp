@@ -5,9 +5,8 @@
 #include <string>
 
 #include "link/frame.h"
-#include "link/line.h"
+#include "link/exchange.h"
 #include "link/receive_path.h"
-#include "platform/io/com_services.h"
 
 namespace tarnov {
 namespace {
@@ -25,25 +24,25 @@ void ReadBlock(LinkState& link, const BlockRead& block, VideoSamples& adcbuf)
     const std::string size = std::to_string(block.words);
     Exchange exchange(link);
     link.order = block.command;
-    platform::FlushOutQ(link.com);
-    platform::FlushInQ(link.com);
+    link.line.FlushOutput();
+    link.line.FlushInput();
     const Frame request = EncodeBlockRequest(block.command, block.start, block.flag);
     std::copy(request.begin(), request.end(), link.szWriteBuf.begin());
     exchange.Write(bytes);
     ShowStatus(link, "Waiting for Data[" + size + "] ...");
 
     // A block too long is an answer all the same: all that waits is taken.
-    if (exchange.Wait()) {
-        exchange.Take();
-    } else {
+    const Reply reply = exchange.Wait();
+    if (reply.came()) {
+        TakeReply(link, reply.bytes, bytes);
+    } else if (reply.outcome != ReplyOutcome::CalledOff) {
         // After a time-out the words are taken all the same: what came, then
         // what the receive buffer held before.
-        link.szStatus = exchange.Expired() ? "Timeout-RS-232 while reading " + size + " data-words!"
-                                           : NoReply(link, "Port is not open");  // the device is gone
+        link.szStatus = reply.outcome == ReplyOutcome::TimedOut
+                            ? "Timeout-RS-232 while reading " + size + " data-words!"
+                            : NoReply(link, "Port is not open");  // the device is gone
         ReportNoReply(link, link.szStatus);
-        const int waiting = std::max(platform::GetInQLen(link.com), 0);
-        link.nBytesR = platform::ComRd(link.com, reinterpret_cast<char*>(link.szReadBuf.data()),
-                                       std::min(waiting, kBufferSize));
+        link.nBytesR = link.line.ReadWaiting(link.szReadBuf);
     }
     if (link.nBytesR == bytes)
         link.szStatus = "Data[" + size + "] block received!";

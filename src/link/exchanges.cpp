@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/exchanges.h"
 
+#include "link/exchange.h"
 #include "link/frame.h"
-#include "link/line.h"
 #include "link/receive_path.h"
-#include "platform/io/com_services.h"
 
 namespace tarnov {
 namespace {
@@ -18,14 +17,15 @@ int CheckComLine(LinkState& link, const Packet& request)
     Exchange exchange(link);
     link.pp = request;
     FillTxBuf(link, cmd::LineCheck, link.pp);
-    platform::FlushOutQ(link.com);
-    platform::FlushInQ(link.com);
+    link.line.FlushOutput();
+    link.line.FlushInput();
     link.rx_flag = 0;
     exchange.Write();
 
     int result = 0;
-    if (exchange.Wait()) {
-        exchange.Take();
+    const Reply reply = exchange.Wait();
+    if (reply.came()) {
+        TakeReply(link, reply.bytes);
         link.pp[0] = FrameSync(link.szReadBuf);
         if (link.pp[0] == kReplySync) {
             link.szStatus = "Echo Check - Line Ok!";
@@ -49,32 +49,34 @@ bool RequestParameterSet(LinkState& link, int target, const Packet& request)
         link.order = cmd::GetEeprom;
 
     link.pp = request;
-    platform::FlushInQ(link.com);
-    platform::FlushOutQ(link.com);
+    link.line.FlushInput();
+    link.line.FlushOutput();
     FillTxBuf(link, static_cast<std::uint16_t>(link.order), link.pp);
     link.rx_flag = 0;
     if (exchange.Write() == kFrameSize)
         ShowStatus(link, "Waiting for parameter-frame ...");
 
-    if (!exchange.Wait()) {
+    const Reply reply = exchange.Wait();
+    if (!reply.came()) {
         link.szStatus = GiveUp(link, kTimeoutText);
         return false;
     }
-    exchange.Take();
+    TakeReply(link, reply.bytes);
     link.szStatus = "Parameter-frame received! - Line Ok!";
     return true;
 }
 
 void SendParameterSet(LinkState& link, int target, const Packet& words)
 {
-    // Nobody waits for the sensor's acknowledgement, but the line does: the
-    // next request goes out once it is in.
+    // Nobody waits for the sensor's acknowledgement, but the line does, as
+    // long as this sensor is known to send one: the next request goes out
+    // once it is in.
     Exchange exchange(link);
     link.sync = kRequestSync;
     link.order = target == EEPROM ? cmd::SendEeprom : cmd::SendRam;
     link.pp = words;
     FillTxBuf(link, static_cast<std::uint16_t>(link.order), link.pp);
-    if (exchange.Write() == kFrameSize)
+    if (exchange.WriteSend() == kFrameSize)
         ShowStatus(link, "Line Ok!");
 }
 
@@ -82,12 +84,13 @@ bool RequestHardwareDescription(LinkState& link)
 {
     Exchange exchange(link);
     FillTxBuf(link, cmd::Hardware, link.pp);
-    platform::FlushOutQ(link.com);
-    platform::FlushInQ(link.com);
+    link.line.FlushOutput();
+    link.line.FlushInput();
     link.rx_flag = 0;
     exchange.Write();
-    if (exchange.Wait()) {
-        exchange.Take();
+    const Reply reply = exchange.Wait();
+    if (reply.came()) {
+        TakeReply(link, reply.bytes);
         return true;
     }
     link.szStatus = GiveUp(link, kTimeoutText);

@@ -6,9 +6,8 @@
 
 #include "link/firmware_text.h"
 #include "link/frame.h"
-#include "link/line.h"
+#include "link/exchange.h"
 #include "link/receive_path.h"
-#include "platform/io/com_services.h"
 #include "platform/io/timing.h"
 
 namespace tarnov {
@@ -25,15 +24,14 @@ int GetVERSIONInfo(LinkState& link, std::uint16_t pcbtype)
     ShowStatus(link, "Waiting for firmware info ...");
 
     // Blocks on the port: no other callback may run while the text comes.
-    int waiting = platform::WaitForInQLen(link.com, kFirmwareTextSize, exchange.Deadline());
+    int waiting = link.line.WaitForBytes(kFirmwareTextSize, exchange.Deadline());
     link.tdiff = platform::Timer() - link.tstart;
     waiting = std::max(waiting, 0);
     if (exchange.Replied()) {
-        exchange.Take();
+        TakeReply(link, exchange.Wait().bytes, kFirmwareTextSize);  // the text is in: Wait returns it at once
     } else {
         link.szStatus = GiveUp(link, "Timeout - reading firmware info!");
-        link.nBytesR = platform::ComRd(link.com, reinterpret_cast<char*>(link.szReadBuf.data()),
-                                       std::min(waiting, kBufferSize));
+        link.nBytesR = link.line.ReadWaiting(link.szReadBuf);
     }
     if (link.nBytesR == kFirmwareTextSize) {
         const std::span<const std::uint8_t, kFirmwareTextSize> answer(link.szReadBuf.data(),

@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/link_state.h"
 
+#include "link/receive_path.h"
 #include "platform/io/com_services.h"
 
 namespace tarnov {
 
+LinkState::LinkState()
+{
+    line.onFrameIn = [this] { rx_flag = 1; };
+    line.onAnswered = [this] { ReportActivity(*this, LinkEvent::Answered); };
+    line.onUnclaimedFrame = [this](const Bytes& frame) { TakeReply(*this, frame, kFrameSize); };
+}
+
 void ShowStatus(LinkState& link, const std::string& text)
 {
-    if (link.statusSink)
+    if (link.statusSink && !link.line.CalledOff())
         link.statusSink(text);
 }
 
@@ -24,12 +32,12 @@ void SetStatus(LinkState& link, const std::string& text)
 
 std::string LostPortText(const LinkState& link)
 {
-    const std::string reason = platform::LostReason(link.com);
+    const std::string reason = platform::LostReason(link.line.com());
     if (reason.empty())
         return {};
     const LostPortWording& wording = link.lostPortWording;
-    const std::string device = platform::ComDevice(link.com);
-    std::string text = wording.byNumber ? "Port " + std::to_string(link.com) + " (" + device + ")" : device;
+    const std::string device = platform::ComDevice(link.line.com());
+    std::string text = wording.byNumber ? "Port " + std::to_string(link.line.com()) + " (" + device + ")" : device;
     text += " lost: " + reason;
     if (!wording.advice.empty())
         text += " - " + wording.advice;
@@ -44,17 +52,19 @@ std::string NoReply(const LinkState& link, const std::string& timeoutText)
 
 void ReportActivity(LinkState& link, LinkEvent event, const std::string& text)
 {
-    if (link.activitySink)
+    if (link.activitySink && !link.line.CalledOff())
         link.activitySink(event, text);
 }
 
 void ReportNoReply(LinkState& link, const std::string& shown)
 {
-    ReportActivity(link, platform::IsComOpen(link.com) ? LinkEvent::TimedOut : LinkEvent::PortFailed, shown);
+    ReportActivity(link, link.line.IsOpen() ? LinkEvent::TimedOut : LinkEvent::PortFailed, shown);
 }
 
 std::string GiveUp(LinkState& link, const std::string& timeoutText)
 {
+    if (link.line.CalledOff())
+        return link.szStatus;  // the port it was for is left: nothing to tell
     std::string text = NoReply(link, timeoutText);
     ReportNoReply(link, text);
     return text;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the serial link that every exchange shares: the parameter
-// packet, the reply flag, the buffers, the reply due on the line and the
-// status text. One per program; exchanges that run nested inside another's
-// wait share it, as they share the serial queues.
+// packet, the reply flag, the buffers and the status text, and the line's
+// owner (link/line_owner.h), which holds the port and what the line owes.
+// One per program.
 #pragma once
 
 #include <array>
@@ -12,13 +12,12 @@
 
 #include "app/parameter_set.h"
 #include "link/frame.h"
+#include "link/line_owner.h"
 
 namespace tarnov {
 
-inline constexpr double TIMEOUT = 1.5;        // reply time limit, seconds
-inline constexpr int eventMask = 0x8006;      // receive count, event character, output empty
+inline constexpr int eventMask = 0x8006;  // receive count, event character, output empty
 inline constexpr int kNotifyCount = 2 * PNUM + 4;
-inline constexpr int kBufferSize = 1024;
 
 // What happens on the link, for whoever follows its state (the link lamp).
 enum class LinkEvent {
@@ -28,8 +27,6 @@ enum class LinkEvent {
     PortFailed,  // the port could not be opened, was lost, or a wait found it closed
 };
 
-class Exchange;
-
 // How LostPortText names a lost port and what it advises. The GUI names the
 // number in its port ring and asks for another pick; a command line names
 // the device it was given and has its own advice ("" for none).
@@ -38,17 +35,12 @@ struct LostPortWording {
     std::string advice = "pick a port to go on";
 };
 
-// The reply the line owes: at most one at a time, for the sensor answers
-// one request after the other (see link/line.h).
-struct DueReply {
-    bool due = false;
-    double deadline = 0.0;          // Timer() after which the line is free again
-    int bytes = kFrameSize;         // a frame, or a data block or text of this many bytes
-    Exchange* requester = nullptr;  // null: nobody waits for it; a frame then lands in pp
-};
-
 struct LinkState {
-    int com = 1;  // serial port in use
+    LinkState();
+    LinkState(const LinkState&) = delete;
+    LinkState& operator=(const LinkState&) = delete;
+
+    LineOwner line;  // the port (com) and what the line owes
     int sync = 0x55;
     int order = 1;  // last command code chosen for a request
     int rx_flag = 0;  // 1 once the reply to the last request has come
@@ -61,17 +53,16 @@ struct LinkState {
     std::array<std::uint8_t, kBufferSize> szWriteBuf{};
     std::string szStatus = "InitVars";  // Windows-1252; any length
     std::string firmwareText;  // Windows-1252, as last read from the sensor on this port; "" until then
-    DueReply due;
-    Exchange* untaken = nullptr;  // a live mode's exchange whose reply came and waits to be taken
     LostPortWording lostPortWording;
 
     // Shows a text on the status line; the GUI shows it on the panel, the
     // command-line tool may print it. Unset: texts are only kept in szStatus.
+    // An action that another port's pick called off shows nothing more.
     std::function<void(const std::string&)> statusSink;
 
     // Told of every event on the link, with the text shown for a time-out or
     // a port error ("" otherwise). Unset: nobody is told. It must not use
-    // the link: it runs inside the exchanges.
+    // the link: it runs inside the exchanges. Not told of an action called off.
     std::function<void(LinkEvent, const std::string&)> activitySink;
 };
 
@@ -101,7 +92,8 @@ void ReportActivity(LinkState& link, LinkEvent event, const std::string& text = 
 // time-out otherwise.
 void ReportNoReply(LinkState& link, const std::string& shown);
 
-// A wait gave up: reports it and returns NoReply's text.
+// A wait gave up: reports it and returns NoReply's text (szStatus as it is
+// for an action called off).
 std::string GiveUp(LinkState& link, const std::string& timeoutText);
 
 // The port in use was lost: shows why and reports the port error.

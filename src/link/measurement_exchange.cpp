@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/measurement_exchange.h"
 
+#include "link/exchange.h"
 #include "link/frame.h"
-#include "link/line.h"
 #include "link/receive_path.h"
 
 namespace tarnov {
@@ -15,8 +15,9 @@ bool RequestOneMeasurement(LinkState& link, const Packet& request)
     FillTxBuf(link, cmd::Measurement, link.pp);
     link.rx_flag = 0;
     exchange.Write();
-    if (exchange.Wait()) {
-        exchange.Take();
+    const Reply reply = exchange.Wait();
+    if (reply.came()) {
+        TakeReply(link, reply.bytes);
         return true;
     }
     link.szStatus = GiveUp(link, "Timeout RS232-Line!");  // the live modes' words for a missing measurement

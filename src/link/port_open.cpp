@@ -23,24 +23,15 @@ std::string OpenErrorMessage(int code)
     }
 }
 
-int OpenLinkPort(LinkState& link)
+int OpenLinkPort(LinkState& link, int port)
 {
-    constexpr long kBaud = 19200;
-    constexpr int kQueueSize = 4096;
-    constexpr double kReadWriteLimit = 2.0;
     link.firmwareText.clear();  // a sensor on another port has not told it yet
-    const int result =
-        io::OpenComConfig(link.com, "", kBaud, io::kParityNone, 8, 1, kQueueSize, kQueueSize);
+    const int result = link.line.Open(port);
     if (result < 0) {
         link.szStatus = OpenErrorMessage(result);
         ReportActivity(link, LinkEvent::PortFailed, link.szStatus);
         return result;
     }
-    link.due = {};  // a newly opened port owes no reply
-    io::SetComTime(link.com, kReadWriteLimit);
-    io::FlushInQ(link.com);
-    io::FlushOutQ(link.com);
-    io::SetCTSMode(link.com, 0);
     InstallReceiveCallback(link);
     ReportActivity(link, LinkEvent::PortOpened);
     return 0;

@@ -12,8 +12,9 @@ namespace tarnov {
 // The status text for a negative result of opening a port.
 std::string OpenErrorMessage(int code);
 
-// Opens link.com and installs the receive callback. On failure szStatus holds
-// the message for the code, and the code (negative) is returned; 0 on success.
-int OpenLinkPort(LinkState& link);
+// Makes port the port in use, opens it and installs the receive callback.
+// On failure szStatus holds the message for the code, and the code
+// (negative) is returned; 0 on success.
+int OpenLinkPort(LinkState& link, int port);
 
 }  // namespace tarnov

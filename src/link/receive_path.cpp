@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "link/frame.h"
-#include "link/line.h"
 #include "platform/io/com_services.h"
 
 namespace tarnov {
@@ -20,30 +19,40 @@ void GetRxBuf(LinkState& link, int count)
     DecodeWords(link.szReadBuf, count, link.pp);
 }
 
+void TakeReply(LinkState& link, const Bytes& reply, int replyBytes)
+{
+    const std::size_t n = std::min(reply.size(), link.szReadBuf.size());
+    std::copy_n(reply.begin(), n, link.szReadBuf.begin());
+    link.nBytesR = static_cast<int>(n);
+    if (replyBytes != kFrameSize)
+        return;
+    GetRxBuf(link, PNUM);
+    link.rx_flag = 1;
+}
+
 void RX_Receive_Function(int /*port*/, int events, void* data)
 {
     if ((events & platform::kEventReceiveCount) != 0)
-        CollectReply(*static_cast<LinkState*>(data));
+        static_cast<LinkState*>(data)->line.Collect();
 }
 
 void InstallReceiveCallback(LinkState& link)
 {
-    platform::InstallComCallback(link.com, eventMask, kNotifyCount, link.sync, RX_Receive_Function,
-                                 &link);
+    platform::InstallComCallback(link.line.com(), eventMask, kNotifyCount, link.sync, RX_Receive_Function, &link);
 }
 
 void RemoveReceiveCallback(LinkState& link)
 {
-    platform::InstallComCallback(link.com, 0, kNotifyCount, link.sync, nullptr, nullptr);
+    platform::InstallComCallback(link.line.com(), 0, kNotifyCount, link.sync, nullptr, nullptr);
 }
 
 void FlushQueues(LinkState& link)
 {
     // A request still on its way out (a SEND the port has not written yet)
     // and the reply due are the line's, not leftovers.
-    TakeLine(link);
-    platform::FlushInQ(link.com);
-    platform::FlushOutQ(link.com);
+    link.line.TakeLine();
+    link.line.FlushInput();
+    link.line.FlushOutput();
 }
 
 }  // namespace tarnov

@@ -2,7 +2,7 @@
 #include "link/sensor_commands.h"
 
 #include "link/frame.h"
-#include "link/line.h"
+#include "link/exchange.h"
 #include "link/receive_path.h"
 
 namespace tarnov {
@@ -23,8 +23,9 @@ void SendRequest(LinkState& link, Exchange& exchange, std::uint16_t command, dou
 
 bool Wait(LinkState& link, Exchange& exchange)
 {
-    if (exchange.Wait()) {
-        exchange.Take();
+    const Reply reply = exchange.Wait();
+    if (reply.came()) {
+        TakeReply(link, reply.bytes);
         return true;
     }
     SetStatus(link, GiveUp(link, kTimeoutText));
@@ -34,7 +35,7 @@ bool Wait(LinkState& link, Exchange& exchange)
 // The request carries pp with the sub-function in word 0.
 bool CalibrationCommand(LinkState& link, Exchange& exchange)
 {
-    SendRequest(link, exchange, cmd::Calibration, TIMEOUT);
+    SendRequest(link, exchange, cmd::Calibration, link.line.replyLimit);
     ShowStatus(link, kWaitingText);
     return Wait(link, exchange);
 }
@@ -68,7 +69,7 @@ bool RequestTeach(LinkState& link)
 bool RequestAnalogReset(LinkState& link)
 {
     Exchange exchange(link);
-    SendRequest(link, exchange, cmd::Data256OrReset, TIMEOUT);
+    SendRequest(link, exchange, cmd::Data256OrReset, link.line.replyLimit);
     ShowStatus(link, kWaitingText);
     if (!Wait(link, exchange))
         return false;

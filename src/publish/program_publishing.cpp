@@ -62,9 +62,9 @@ void Publishing::Apply(const PublishSettings& settings, bool on)
 
 std::string Publishing::PortPath() const
 {
-    const platform::PortEntry* entry = platform::FindPort(p_.link.com);
+    const platform::PortEntry* entry = platform::FindPort(p_.link.line.com());
     if (entry == nullptr)
-        return "port" + std::to_string(p_.link.com);
+        return "port" + std::to_string(p_.link.line.com());
     if (!entry->facts.systemLocation.empty())
         return entry->facts.systemLocation;
     // The built-in simulated sensor's pty is made when it is first opened, and named anew each run.

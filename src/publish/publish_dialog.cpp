@@ -203,9 +203,8 @@ void PublishDialog::Choose(QLineEdit* field)
     const platform::FileSelectRequest request{directory, current.fileName(), QStringLiteral("*"),
                                               tr("Choose the %1").arg(field->accessibleName()),
                                               platform::FileSelectButton::Load};
-    QString path;
-    if (platform::FileSelectPopup(this, request, path) > 0)
-        field->setText(QDir::toNativeSeparators(path));
+    platform::FileSelectPopup(this, request,
+                              [field](const QString& path) { field->setText(QDir::toNativeSeparators(path)); });
 }
 
 void ShowPublishDialog(Program& p)

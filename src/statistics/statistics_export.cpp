@@ -2,6 +2,7 @@
 #include "statistics/statistics_export.h"
 
 #include <QMenu>
+#include <QPointer>
 
 #include "app/graph_captions.h"
 #include "app/program.h"
@@ -28,38 +29,39 @@ StatisticsWindow* CountingWindow(Program& p)
     return window;
 }
 
-void ExportCsv(Program& p, const ExportFileChooser& choose)
+void SaveCsv(Program& p, StatisticsWindow& window, const QString& path)
 {
-    StatisticsWindow* window = CountingWindow(p);
-    if (window == nullptr)
-        return;
-    const QString path = choose(QStringLiteral("Export quality statistics as CSV"), QStringLiteral("quality_statistics.csv"));
-    if (path.isEmpty())
-        return;
     QString error;
-    if (SaveWholeFile(path, QByteArray::fromStdString(StatisticsCsv(window->statistics())), error))
+    if (SaveWholeFile(path, QByteArray::fromStdString(StatisticsCsv(window.statistics())), error))
         ReportStatus(p, QStringLiteral("Quality statistics saved to ") + QuotedPath(path));
     else
         ReportStatus(p, QStringLiteral("Cannot save quality statistics to ") + QuotedPath(path) + QStringLiteral(": ") +
                             error);
 }
 
-void ExportPng(Program& p, const ExportFileChooser& choose)
+void SavePng(Program& p, StatisticsWindow& window, const QString& path)
 {
-    StatisticsWindow* window = CountingWindow(p);
-    if (window == nullptr)
-        return;
-    const QString path = choose(QStringLiteral("Save histogram as PNG"), QStringLiteral("histogram.png"));
-    if (path.isEmpty())
-        return;
     QString error;
     const GraphCaption caption = CaptionNow(QStringLiteral("TARNOV quality statistics: histogram of Mvalue"),
                                             HistogramPlot::Legend());
-    if (SaveGraphPng(window->histogram(), window->histogram(), caption, path, error))
+    if (SaveGraphPng(window.histogram(), window.histogram(), caption, path, error))
         ReportStatus(p, QStringLiteral("Picture of the histogram saved to ") + QuotedPath(path));
     else
         ReportStatus(p, QStringLiteral("Cannot save the picture of the histogram to ") + QuotedPath(path) +
                             QStringLiteral(": ") + error);
+}
+
+// Asks for the file, then saves what the window holds by then, if it is still open.
+void Export(Program& p, const ExportFileChooser& choose, const QString& title, const QString& proposed,
+            void (*save)(Program&, StatisticsWindow&, const QString&))
+{
+    StatisticsWindow* window = CountingWindow(p);
+    if (window == nullptr)
+        return;
+    choose(title, proposed, [&p, window = QPointer<StatisticsWindow>(window), save](const QString& path) {
+        if (window)
+            save(p, *window, path);
+    });
 }
 
 }  // namespace
@@ -69,11 +71,16 @@ void AddStatisticsExports(Program& p, QMenu* menu, const ExportFileChooser& choo
     QAction* csv = menu->addAction(QStringLiteral("Export &quality statistics as CSV…"));
     csv->setObjectName(QStringLiteral("actionExportStatisticsCsv"));
     csv->setToolTip(QStringLiteral("Count, mean, s, min, max, out of band, Cp, Cpk and the histogram"));
-    QObject::connect(csv, &QAction::triggered, p.panel.get(), [&p, choose] { ExportCsv(p, choose); });
+    QObject::connect(csv, &QAction::triggered, p.panel.get(), [&p, choose] {
+        Export(p, choose, QStringLiteral("Export quality statistics as CSV"), QStringLiteral("quality_statistics.csv"),
+               SaveCsv);
+    });
     QAction* png = menu->addAction(QStringLiteral("Save &histogram as PNG…"));
     png->setObjectName(QStringLiteral("actionPngHistogram"));
     png->setToolTip(QStringLiteral("The quality statistics' histogram with the band's limits"));
-    QObject::connect(png, &QAction::triggered, p.panel.get(), [&p, choose] { ExportPng(p, choose); });
+    QObject::connect(png, &QAction::triggered, p.panel.get(), [&p, choose] {
+        Export(p, choose, QStringLiteral("Save histogram as PNG"), QStringLiteral("histogram.png"), SavePng);
+    });
 }
 
 }  // namespace tarnov

@@ -7,14 +7,17 @@
 
 #include <functional>
 
+#include "platform/ui/file_dialog.h"
+
 class QMenu;
 
 namespace tarnov {
 
 struct Program;
 
-// The file the user chose for an export, "" when cancelled.
-using ExportFileChooser = std::function<QString(const QString& title, const QString& proposed)>;
+// Asks the user for an export's file; then runs once one was chosen.
+using ExportFileChooser =
+    std::function<void(const QString& title, const QString& proposed, const platform::FileChosen& then)>;
 
 // Adds both entries to menu. Each reports on the status line; before the
 // statistics window has counted anything it says so and asks for no file.

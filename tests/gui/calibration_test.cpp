@@ -59,11 +59,12 @@ struct Step {
 
 bool Always() { return true; }
 
-// Runs the steps in order from inside the live loop, each once it is ready
-// and the link is between two measurements (a reply in, the next request not
-// yet written), so that no measurement reply is taken for a calibration
-// reply. A step that never becomes ready, or a live loop that goes on after
-// the last step, stops the live loop and fails the test.
+// Runs the steps in order from inside the live loop, each once it is ready,
+// the link is between two measurements (a reply in, the next request not yet
+// written) and the actions pressed by the steps before have run (they wait
+// for the line: a step after one that clicks an action on the line sees what
+// the action did). A step that never becomes ready, or a live loop that goes
+// on after the last step, stops the live loop and fails the test.
 void RunInLiveLoop(Program& p, std::vector<Step> steps, double seconds = 20.0)
 {
     auto* timer = new QTimer(p.popup.get());
@@ -85,7 +86,8 @@ void RunInLiveLoop(Program& p, std::vector<Step> steps, double seconds = 20.0)
         }
         if (done)
             return;
-        if (program->stop_flag != 0 || program->link.rx_flag != 1 || !steps[*next].ready())
+        if (program->stop_flag != 0 || program->link.rx_flag != 1 || program->link.line.ActionsWaiting() ||
+            !steps[*next].ready())
             return;
         timer->stop();  // the action may wait for the sensor: keep this timer out of its events
         steps[(*next)++].action();
@@ -205,6 +207,9 @@ TEST_P(CalibrationWorkflow, StoresTheFittedLineAndTheSensorMeasuresOnIt)
                         EXPECT_DOUBLE_EQ(u.NUMFitSlope->value(), c.slopeval);
                         EXPECT_NEAR(u.NUMFitOffset->value(), c.interval, 1e-9);
                         Click(u.ButtonSaveCalValues);
+                    }},
+                   {Always,
+                    [&] {
                         EXPECT_EQ(p().main().TEXTStatus->text(), "New Calibration values in activated in RAM!");
                         EXPECT_EQ(u.NUMCalSlope->floatValue(), c.shownSlope);
                         EXPECT_EQ(u.NUMCalOffset->floatValue(), c.shownOffset);
@@ -337,16 +342,17 @@ TEST_F(Calibration, ControlsFollowTheStateTable)
         {"store", click(&Ui::PopupPanel::ButtonSaveCalValues), 0, "000000", "00", 0, 0},
     };
     std::vector<Step> steps;
-    for (const StateRow& row : rows)
+    for (const StateRow& row : rows) {
         steps.push_back({[&, row] { return row.readyAtMvalue == 0 || p().measurement.Mvalue == row.readyAtMvalue; },
-                         [&, row] {
-                             row.act(p(), *script);
+                         [&, row] { row.act(p(), *script); }});
+        steps.push_back({Always, [&, row] {
                              SCOPED_TRACE(row.action);
                              EXPECT_EQ(EnabledSteps(p()), row.enabled);
                              EXPECT_EQ(Ticked(p()), row.ticked);
                              EXPECT_EQ(p().calibration.flagstep1, row.flagstep1);
                              EXPECT_EQ(p().calibration.flagstep2, row.flagstep2);
                          }});
+    }
     steps.push_back({Always, [&] { Click(u.DiscardCalibration); }});
     RunInLiveLoop(p(), std::move(steps));
     Click(u.ActivateCalibration);
@@ -372,16 +378,19 @@ TEST_F(Calibration, EvaluationModeIsTwoWhileCalibratingAndComesBack)
     auto& u = p().pop();
     ASSERT_EQ(platform::GetRingValue(ring), 1);
 
-    std::vector<Step> steps{{Always, [&] {
+    std::vector<Step> steps{{Always,
+                             [&] {
                                  EXPECT_EQ(platform::GetRingValue(ring), 2);
                                  EXPECT_EQ(p().params.eMode, 1) << "only the ring";
                                  Click(p().main().BTNSend);
-                                 EXPECT_EQ(p().params.eMode, 2);
-                             }}};
+                             }},
+                            {Always, [&] { EXPECT_EQ(p().params.eMode, 2); }}};
     Append(steps, AcceptBoth(p(), *script, {100, 200}, {200, 400}));
     steps.push_back({Always, [&] {
                          Click(u.ButtonDoFit);
                          Click(u.ButtonSaveCalValues);
+                     }});
+    steps.push_back({Always, [&] {
                          EXPECT_EQ(p().params.eMode, 1);
                          EXPECT_EQ(platform::GetRingValue(ring), 2) << "the store sets the ring to 2 again";
                          Click(u.DiscardCalibration);
@@ -426,6 +435,8 @@ TEST_F(Calibration, FailedStoreKeepsTheObjectsForTheNextStart)
                          script->silentCalibration = calibration::Store;
                          Click(u.ButtonDoFit);
                          Click(u.ButtonSaveCalValues);
+                     }});
+    steps.push_back({Always, [&] {
                          EXPECT_EQ(EnabledSteps(p()), "000000");
                          EXPECT_EQ(shown->back(), "Timeout-RS-232...");
                          requestsAtStore = sensor.requests().size();

@@ -83,6 +83,7 @@ protected:
             static_cast<QDialog&>(fileDialog).accept();
         });
         Pick(side, "Parameter file…");
+        ASSERT_TRUE(SettleDialogs());
         EXPECT_EQ(*seenDirectory, dir_.path()) << "the dialog of GET from a file, in proj_dir";
     }
 
@@ -289,34 +290,48 @@ TEST_F(CompareSets, SilentSensorTimesOutOnItsSideOnlyAndAReopenDuringTheWaitRead
     EXPECT_EQ(sensor.commands(), std::vector<std::uint16_t>{cmd::GetRam});
 }
 
-TEST_F(CompareSets, WhileALiveModeRunsTheSensorIsReadBetweenMeasurementsAndTheFileDialogIsRefused)
+// The file dialog lets run mode go on while it is open: it measures on
+// until the file is taken.
+TEST_F(CompareSets, WhileALiveModeRunsTheSensorIsReadBetweenMeasurementsAndAFileIsChosenAsItGoesOn)
 {
     SimulatedSensor sensor;
     StartOn(sensor);
+    Packet file = sensor.ram();
+    file[0] = 444;
+    {
+        QFile goodFile(InDir("a.dat"));
+        ASSERT_TRUE(goodFile.open(QIODevice::WriteOnly));
+        goodFile.write(WriteParameterFile(file).c_str());
+    }
     Open();
     AnswerMeasurements(sensor, 1000);
     sensor.server().ClearRequests();
-    bool fileDialogOpened = false;
-    QTimer watch;  // ends with the test, so it can answer no other test's dialog
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (auto* fileDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            fileDialogOpened = true;
-            fileDialog->reject();
-        }
+    std::size_t atOpen = 0;
+    std::size_t atChoice = 0;
+    const QString path = InDir("a.dat");
+    WhenFileDialogOpens([&](QFileDialog& fileDialog) {
+        atOpen = CountOf(sensor.commands(), cmd::Measurement);
+        WhenReady([&] { return CountOf(sensor.commands(), cmd::Measurement) >= atOpen + 5; },
+                  [&, dialog = &fileDialog] {
+                      atChoice = CountOf(sensor.commands(), cmd::Measurement);
+                      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+                      static_cast<QDialog*>(dialog)->accept();
+                  });
     });
-    watch.start(5);
     WhenReady([&] { return CountOf(sensor.commands(), cmd::Measurement) >= 2; },
               [&] {
                   Click(Of<QPushButton>("compareRefresh", "B"));
                   Pick("A", "Parameter file…");
-                  QTest::mousePress(p().main().BTNStop, Qt::LeftButton);
+                  WhenReady([&] { return Message("A").endsWith("loaded"); },
+                            [&] { QTest::mousePress(p().main().BTNStop, Qt::LeftButton); });
               });
     Click(p().main().BTNRun);  // returns when run mode has ended
 
     EXPECT_EQ(Message("B"), "Parameter-frame received! - Line Ok!");
     EXPECT_EQ(Cell("Power", 2), QString::number(sensor.ram()[0])) << "B holds the GET reply, not a measurement";
-    EXPECT_EQ(Message("A"), "Stop run or video mode to choose a parameter file");
-    EXPECT_FALSE(fileDialogOpened);
+    EXPECT_EQ(Message("A"), "Parameter file \"" + path + "\" loaded");
+    EXPECT_EQ(Cell("Power", 1), "444");
+    EXPECT_GE(atChoice, atOpen + 5) << "run mode measured while the dialog was open";
     EXPECT_EQ(CountOf(sensor.commands(), cmd::GetRam), 1u);
     EXPECT_EQ(sensor.server().Overlaps(), 0);
 }

@@ -110,6 +110,7 @@ protected:
     {
         AnswerFileDialog(path);
         Action(action)->trigger();
+        EXPECT_TRUE(SettleDialogs());
     }
 
     // Run mode until the sensor falls silent after `replies` measurements.
@@ -142,6 +143,7 @@ TEST_F(Export, TheMenuOnPanelAndItsShortcuts)
         ASSERT_TRUE(QTest::qWaitForWindowActive(p().panel.get()));
         const auto title = AnswerFileDialog({});  // cancelled: nothing is written
         QTest::keyClick(p().panel.get(), c.key, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(SettleDialogs());
         EXPECT_EQ(*title, c.title);
     }
     EXPECT_FALSE(Action("actionStopRecording")->isEnabled()) << "nothing is recording";

@@ -93,6 +93,7 @@ TEST_F(FullDisk, EverySaveThatFailsSaysWhyAndLeavesTheOldFile)
 
         ChooseInNextDialog(file);
         c.save();
+        EXPECT_TRUE(SettleDialogs());
         EXPECT_EQ(Status(), c.says + "\"" + file + "\": " + QString::fromStdString(Reason(trouble)));
         EXPECT_EQ(FileBytes(file), old);
         EXPECT_EQ(place.Names(), QStringList{QString::fromLatin1(c.file)}) << "no temporary file stays";
@@ -111,6 +112,7 @@ TEST_F(FullDisk, ALogThatRunsOutOfSpaceStopsKeepsItsWholeLinesAndSaysSo)
     const QString file = place.path("log.csv");
     ChooseInNextDialog(file);
     Action("actionRecord")->trigger();
+    ASSERT_TRUE(SettleDialogs());
     ASSERT_TRUE(p().measurementLog.recording());
 
     const auto shown = RecordStatus(p());

@@ -139,7 +139,7 @@ protected:
     {
         auto& m = p().main();
         auto actionAt = std::make_shared<std::size_t>(0);
-        WhenReady([this] { return Measurements() >= 3 && p().link.due.due; },
+        WhenReady([this] { return Measurements() >= 3 && p().link.line.ReplyDue(); },
                   [this, act, actionAt, &m] {
                       *actionAt = sensor_->requests().size();
                       act();
@@ -351,23 +351,29 @@ TEST_F(LineSharing, TheWholeCalibrationInRunModeStoresAndSendsTheFittedWords)
     };
     auto sendAt = std::make_shared<std::size_t>(0);
 
+    // A click on an action that talks to the sensor is taken up between two
+    // measurements; the next click waits until it has been.
     WhenReady([this] { return Measurements() >= 3; }, [&] {
         Click(u.ActivateCalibration);
-        Click(u.CheckStep1);
-        WhenReady(readout(u.NUMObject1Readout, 241), [&] {
-            Click(u.ButtonAcceptObject1);
-            *mvalue = 662;
-            Click(u.CheckStep2);
-            WhenReady(readout(u.NUMObject2Readout, 662), [&] {
-                Click(u.ButtonAcceptObject2);
-                Click(u.ButtonDoFit);
-                Click(u.ButtonSaveCalValues);
-                EXPECT_EQ(u.NUMCalSlope->floatValue(), 34052.0f / 1024.0f);
-                EXPECT_EQ(u.NUMCalOffset->floatValue(), -55.0f);
-                *sendAt = sensor().requests().size();
-                QTest::mousePress(m.BTNSend, Qt::LeftButton);
-                WhenReady([this] { return Measurements() >= 30; },
-                          [&m] { QTest::mousePress(m.BTNStop, Qt::LeftButton); }, owner);
+        WhenReady([&u] { return u.CheckStep1->isEnabled(); }, [&] {
+            Click(u.CheckStep1);
+            WhenReady(readout(u.NUMObject1Readout, 241), [&] {
+                Click(u.ButtonAcceptObject1);
+                *mvalue = 662;
+                Click(u.CheckStep2);
+                WhenReady(readout(u.NUMObject2Readout, 662), [&] {
+                    Click(u.ButtonAcceptObject2);
+                    Click(u.ButtonDoFit);
+                    Click(u.ButtonSaveCalValues);
+                    WhenReady([&u] { return !u.ButtonSaveCalValues->isEnabled(); }, [&] {
+                        EXPECT_EQ(u.NUMCalSlope->floatValue(), 34052.0f / 1024.0f);
+                        EXPECT_EQ(u.NUMCalOffset->floatValue(), -55.0f);
+                        *sendAt = sensor().requests().size();
+                        QTest::mousePress(m.BTNSend, Qt::LeftButton);
+                        WhenReady([this] { return Measurements() >= 30; },
+                                  [&m] { QTest::mousePress(m.BTNStop, Qt::LeftButton); }, owner);
+                    }, owner);
+                }, owner);
             }, owner);
         }, owner);
     }, owner);

@@ -127,11 +127,18 @@ sim::SensorConfig Board(std::uint16_t pcbtype)
     return c;
 }
 
-// Stops video mode once the first cycle's line has been asked for.
-void StopAfterFirstCycle(Program& p, SimulatedSensor& sensor)
+// Stops video mode once the first cycle's last block has been asked for:
+// Stop is final, so a Stop pressed earlier would leave the line unread.
+void StopAfterFirstCycle(Program& p)
 {
-    WhenReady([&] { return CountOf(sensor.commands(), cmd::Measurement) >= 1; },
-              [&] { QTest::mousePress(p.main().BTNStop, Qt::LeftButton); });
+    auto quarters = std::make_shared<int>(0);
+    p.link.statusSink = [&p, quarters, show = p.link.statusSink](const std::string& text) {
+        show(text);
+        if (text == "Waiting for Data[64] ...")
+            ++*quarters;
+        if (text == "Waiting for Data[256] ..." || *quarters == 4)
+            QTest::mousePress(p.main().BTNStop, Qt::LeftButton);
+    };
 }
 
 TEST_F(LiveModes, VideoModeReadsFourQuartersOnBoards0And100)
@@ -140,7 +147,7 @@ TEST_F(LiveModes, VideoModeReadsFourQuartersOnBoards0And100)
         SimulatedSensor sensor(Board(board));
         Program& program = Start({sensor.device()});
         sensor.server().ClearRequests();
-        StopAfterFirstCycle(program, sensor);
+        StopAfterFirstCycle(program);
         Click(program.main().BTNVideo);
 
         const auto requests = sensor.requests();
@@ -162,7 +169,7 @@ TEST_F(LiveModes, VideoModeReadsOneBlockOnOtherBoardsAndDrawsItOverVirtualPixels
     SimulatedSensor sensor(Board(2));
     Program& program = Start({sensor.device()});
     sensor.server().ClearRequests();
-    StopAfterFirstCycle(program, sensor);
+    StopAfterFirstCycle(program);
     Click(program.main().BTNVideo);
 
     EXPECT_EQ(sensor.commands(), (std::vector<std::uint16_t>{cmd::Measurement, cmd::Data256OrReset}));

@@ -85,6 +85,7 @@ TEST_F(OddFiles, GetFromFileRefusesThemWithoutBlockingAndKeepsTheSet)
         const QString file = InDir(QString::fromLatin1(f.name));
         ChooseInNextDialog(file);
         Click(m.BTNGet);
+        ASSERT_TRUE(SettleDialogs());
         EXPECT_EQ(Status(), "Cannot open parameter file \"" + file + "\": " + f.refusal);
         EXPECT_EQ(p().params, before);
         EXPECT_EQ(m.NUMPower->word(), 321);
@@ -142,6 +143,7 @@ TEST_F(OddFiles, SavesReplaceNoDeviceNorDirectory)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.save();
+        ASSERT_TRUE(SettleDialogs());
         EXPECT_EQ(Status(), c.says);
         EXPECT_TRUE(IsCharacterDevice("/dev/null"));
         EXPECT_TRUE(QFileInfo(c.file).isSymLink() || QFileInfo(c.file).isDir());
@@ -161,6 +163,7 @@ TEST_F(OddFiles, ARefusedFileIsQuotedWithItsControlCharactersMadeVisible)
     }
     ChooseInNextDialog(file);
     Click(p().main().BTNGet);
+    ASSERT_TRUE(SettleDialogs());
     EXPECT_EQ(Status(), "Parameter file \"" + file + "\" refused: line 2 holds \"\u241B]0;owned\u2407\u241B[2J\", not a number");
 }
 

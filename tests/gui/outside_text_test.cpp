@@ -237,6 +237,7 @@ protected:
         Click(p().main().RBTFile);
         AnswerFileDialog(path);
         Click(p().main().BTNGet);
+        EXPECT_TRUE(SettleDialogs());
     }
 
     CompareDialog& CompareWithFile(const QString& path)
@@ -248,6 +249,7 @@ protected:
         ring->setCurrentIndex(index);
         AnswerFileDialog(path);
         emit ring->activated(index);
+        EXPECT_TRUE(SettleDialogs());
         return dialog;
     }
 
@@ -338,6 +340,7 @@ TEST_P(OutsideText, FileNamesShowLiterally)
     const QString log = InDir(name + QStringLiteral(".csv"));
     AnswerFileDialog(log);
     p().panel->findChild<QAction*>("actionRecord")->trigger();
+    ASSERT_TRUE(SettleDialogs());
     ASSERT_TRUE(p().measurementLog.recording());
     auto* count = p().panel->findChild<QLabel*>("TEXTRecording");
     EXPECT_TRUE(AsQtShowsIt("recording tooltip", count->toolTip()).shown.contains(log)) << count->toolTip().toStdString();

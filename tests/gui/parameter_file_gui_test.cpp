@@ -55,7 +55,8 @@ bool AnswerWithoutQuestion(const QFileDialog& dialog, const QString& path)
 }
 
 // Notes what the next file dialog shows, then chooses path, or cancels when
-// path is empty; afterwards runs then (with the dialog closed or closing).
+// path is empty; then runs once the choice is made, before the program
+// takes it.
 std::shared_ptr<SeenDialog> AnswerFileDialog(const QString& path, const std::function<void()>& then = {})
 {
     auto seen = std::make_shared<SeenDialog>();
@@ -71,10 +72,10 @@ std::shared_ptr<SeenDialog> AnswerFileDialog(const QString& path, const std::fun
             dialog.reject();
         } else {
             TypeFileName(dialog, path);
+            if (then)  // told before the program hears of the choice
+                QObject::connect(&dialog, &QFileDialog::filesSelected, then);
             static_cast<QDialog&>(dialog).accept();  // QFileDialog's own accept(): the user's OK
         }
-        if (then)
-            then();
     });
     return seen;
 }
@@ -119,6 +120,7 @@ protected:
     {
         auto seen = AnswerFileDialog(path);
         Click(button);
+        EXPECT_TRUE(SettleDialogs());
         return seen;
     }
 
@@ -219,10 +221,12 @@ TEST_F(ParameterFile, SavedFileLoadsBackWithLine16ByTheSensorsFirmware)
 
         AnswerFileDialog(dir.filePath("sub/set.dat"));
         Click(m.BTNSend);
+        ASSERT_TRUE(SettleDialogs());
         m.NUMPower->setWord(100);
         program.pop().NUMCalSlope->setFloatValue(3.0f);
         const auto seen = AnswerFileDialog(dir.filePath("sub/set.dat"));
         Click(m.BTNGet);
+        ASSERT_TRUE(SettleDialogs());
 
         EXPECT_EQ(seen->directory, dir.path()) << "the dialogs open in proj_dir, not where the last file was";
         EXPECT_EQ(program.params, saved) << "firmware " << softversion;
@@ -259,6 +263,7 @@ TEST_F(ParameterFile, RefusedFileKeepsTheParameterSetAndSaysWhichFileAndWhy)
     for (const Case& c : cases) {
         AnswerFileDialog(InDir(c.name), c.afterChoice);
         Click(m.BTNGet);
+        ASSERT_TRUE(SettleDialogs());
         EXPECT_EQ(m.TEXTStatus->text(), c.message);
         EXPECT_EQ(p().params, before) << c.name.toStdString();
         EXPECT_EQ(p().link.pp, ppBefore) << c.name.toStdString();
@@ -313,17 +318,22 @@ TEST(FileSelectPopup, SavingFixesTheExtensionAndOpensWhereItIsTold)
                                                   platform::FileSelectButton::Ok};
         const auto seen = AnswerFileDialog(dir.filePath(c.typed));
         QString path;
-        EXPECT_EQ(platform::FileSelectPopup(nullptr, request, path), 1);
+        platform::FileSelectPopup(nullptr, request, [&path](const QString& chosen) { path = chosen; });
+        ASSERT_TRUE(SettleDialogs());
         EXPECT_EQ(path.toStdString(), dir.filePath(c.chosen).toStdString());
         EXPECT_EQ(seen->directory, dir.path());
         EXPECT_FALSE(seen->refusesNative) << "the desktop's own dialog wherever the platform has one";
     }
 
-    QString untouched = "before";
+    bool chosen = false;
+    bool cancelled = false;
     AnswerFileDialog(QString());
     const platform::FileSelectRequest load{dir.path(), "TRNVpara.dat", "*.dat", "Load", platform::FileSelectButton::Load};
-    EXPECT_EQ(platform::FileSelectPopup(nullptr, load, untouched), 0);
-    EXPECT_EQ(untouched, "before") << "a cancelled dialog leaves the path alone";
+    platform::FileSelectPopup(
+        nullptr, load, [&chosen](const QString&) { chosen = true; }, [&cancelled] { cancelled = true; });
+    ASSERT_TRUE(SettleDialogs());
+    EXPECT_FALSE(chosen) << "a cancelled dialog chooses nothing";
+    EXPECT_TRUE(cancelled);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(ParameterTransfer, PortChangeRepeatsTheSetUpAndAddressesRamAgain)
     m.DropDCom->setFocus();
     QTest::keyClick(m.DropDCom, Qt::Key_Down);  // picks port 2
 
-    EXPECT_EQ(p().link.com, 2);
+    EXPECT_EQ(p().link.line.com(), 2);
     EXPECT_EQ(second.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}));
     EXPECT_FALSE(platform::IsComOpen(1));
     EXPECT_EQ(p().target, RAM) << "the set-up's GET made RAM the target";

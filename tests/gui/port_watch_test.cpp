@@ -106,8 +106,8 @@ TEST_F(PortWatchTest, ATypedDevicePathBecomesAPortAndIsSetUp)
         QTest::keyClicks(ring().lineEdit(), QString::fromStdString(typed));
         QTest::keyClick(ring().lineEdit(), Qt::Key_Return);
         EXPECT_EQ(sensor.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7})) << "typed \"" << typed << '"';
-        EXPECT_GE(p().link.com, platform::kFirstTypedPortNumber);
-        EXPECT_EQ(platform::ComDevice(p().link.com), sensor.device());
+        EXPECT_GE(p().link.line.com(), platform::kFirstTypedPortNumber);
+        EXPECT_EQ(platform::ComDevice(p().link.line.com()), sensor.device());
     }
     EXPECT_EQ(ItemFor(sensor.device()), ring().currentIndex()) << "typed twice, listed once";
 }

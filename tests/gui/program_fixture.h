@@ -41,16 +41,40 @@ inline std::shared_ptr<std::vector<std::string>> RecordStatus(Program& p)
     return shown;
 }
 
-// Runs act on the next file dialog once it is open (the dialog runs its own
-// event loop, so this polls from a timer).
-inline void WhenFileDialogOpens(const std::function<void(QFileDialog&)>& act, int triesLeft = 300)
+// File dialogs that WhenFileDialogOpens is to answer and has not yet.
+inline int& UnansweredFileDialogs()
 {
+    static int unanswered = 0;
+    return unanswered;
+}
+
+// Runs act on the next file dialog once it is open; the dialog opens and
+// returns at once, or opens inside an action that waits for the line, so
+// this polls from a timer. SettleDialogs waits for it.
+inline void WhenFileDialogOpens(const std::function<void(QFileDialog&)>& act, int triesLeft = 300,
+                                bool counted = false)
+{
+    if (!counted)
+        ++UnansweredFileDialogs();
     QTimer::singleShot(10, [act, triesLeft] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             act(*dialog);
-        else if (triesLeft > 0)
-            WhenFileDialogOpens(act, triesLeft - 1);
+            --UnansweredFileDialogs();
+        } else if (triesLeft > 0) {
+            WhenFileDialogOpens(act, triesLeft - 1, true);
+        } else {
+            --UnansweredFileDialogs();
+        }
     });
+}
+
+// Processes events until every dialog WhenFileDialogOpens was to answer has
+// been answered and no dialog is open any more (a question asked after the
+// choice included); false if that took longer than seconds.
+inline bool SettleDialogs(double seconds = 5.0)
+{
+    return ProcessEventsUntil(
+        [] { return UnansweredFileDialogs() == 0 && QApplication::activeModalWidget() == nullptr; }, seconds);
 }
 
 // Runs action once condition holds, from inside whatever loop is running

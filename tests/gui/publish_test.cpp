@@ -415,7 +415,7 @@ TEST_F(Publish, AnotherPortPublishesAsAnotherSensorAndTheFirstGoesOffline)
 
     p().main().DropDCom->setFocus();
     QTest::keyClick(p().main().DropDCom, Qt::Key_Down);  // port 2, set up at once
-    ASSERT_EQ(p().link.com, 2);
+    ASSERT_EQ(p().link.line.com(), 2);
     ASSERT_TRUE(ProcessEventsUntil(
         [&] {
             return p().publishing->publisher() && Config().sensorId != firstId &&

@@ -287,6 +287,7 @@ TEST_F(QualityStatisticsWindow, ExportsTheStatisticsAsCsvAndTheHistogramAsPng)
             static_cast<QDialog&>(dialog).accept();
         });
         c.action->trigger();
+        ASSERT_TRUE(SettleDialogs());
         EXPECT_EQ(p().main().TEXTStatus->text(),
                   QString::fromLatin1(c.status) + "\"" + QDir::toNativeSeparators(c.path) + "\"");
     }

@@ -72,7 +72,7 @@ struct Remembered {
 
 Remembered Shown(Program& p)
 {
-    return {p.link.com,
+    return {p.link.line.com(),
             p.panel->size(),
             p.popup->isVisible() && p.main().TOGGBTN_ParaII->isChecked(),
             p.main().SWITCHZoom->value(),
@@ -122,7 +122,7 @@ TEST_F(RememberedStateTest, ASecondStartRestoresWhatTheFirstLeftAndResetStartsCl
     EXPECT_EQ(second.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}));
 
     Program& chosen = Run(PortMemory::Ignore);
-    EXPECT_EQ(chosen.link.com, 1) << "a port from the command line wins";
+    EXPECT_EQ(chosen.link.line.com(), 1) << "a port from the command line wins";
     EXPECT_TRUE(second.commands().empty());
 
     ForgetRememberedState();
@@ -133,7 +133,7 @@ TEST_F(RememberedStateTest, ASecondStartRestoresWhatTheFirstLeftAndResetStartsCl
 TEST_F(RememberedStateTest, ARememberedPortThatIsGoneLeavesPort1)
 {
     ProgramSettings()->setValue("port/device", "/dev/no-such-adapter");
-    EXPECT_EQ(Run(PortMemory::UseRemembered).link.com, 1);
+    EXPECT_EQ(Run(PortMemory::UseRemembered).link.line.com(), 1);
     EXPECT_FALSE(first.commands().empty());
 }
 
@@ -151,7 +151,7 @@ TEST_F(RememberedStateTest, ALinkFolderOfTheSettingsListsItsPortsAndARememberedL
     }
     Program& p = Run(PortMemory::UseRemembered);
     EXPECT_GE(p.main().DropDCom->findText("bench-sensor", Qt::MatchContains), 0);
-    EXPECT_EQ(platform::ComDevice(p.link.com), link);
+    EXPECT_EQ(platform::ComDevice(p.link.line.com()), link);
     EXPECT_TRUE(first.commands().empty());
     EXPECT_EQ(second.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}));
 }
@@ -171,6 +171,7 @@ QString ExportStripChart(Program& p, const QString& path)
         static_cast<QDialog&>(dialog).accept();
     });
     p.panel->findChild<QAction*>("actionExportStripCsv")->trigger();
+    EXPECT_TRUE(SettleDialogs());
     return *opened;
 }
 

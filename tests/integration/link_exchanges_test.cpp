@@ -19,7 +19,7 @@ protected:
     {
         UsePorts({sensor.device()});
         link.statusSink = [this](const std::string& text) { shown.push_back(text); };
-        ASSERT_EQ(OpenLinkPort(link), 0);
+        ASSERT_EQ(OpenLinkPort(link, 1), 0);
     }
 
     void TearDown() override
@@ -71,7 +71,7 @@ TEST_F(LinkExchanges, FortyBytesAtOnceDecodeTheFirst36AndDiscardTheRest)
     AlterAnswers([](const Frame&, std::vector<std::uint8_t>& a) { a.insert(a.end(), {1, 2, 3, 4}); });
     EXPECT_TRUE(RequestParameterSet(link, EEPROM, Packet{}));
     EXPECT_EQ(link.pp, sensor.eeprom());
-    EXPECT_EQ(platform::GetInQLen(link.com), 0);
+    EXPECT_EQ(platform::GetInQLen(link.line.com()), 0);
     EXPECT_EQ(link.order, 4);
     EXPECT_EQ(link.szStatus, "Parameter-frame received! - Line Ok!");
 }
@@ -125,7 +125,7 @@ TEST_F(LinkExchanges, FirmwareAnswersOfTheWrongLengthDecodeNothing)
         link.szStatus = "before";
         EXPECT_EQ(GetVERSIONInfo(link, 100), c.result) << c.bytes;
         EXPECT_EQ(link.szStatus, c.status) << c.bytes;
-        EXPECT_EQ(platform::GetInQLen(link.com), 0) << c.bytes;
+        EXPECT_EQ(platform::GetInQLen(link.line.com()), 0) << c.bytes;
     }
 }
 

@@ -79,7 +79,9 @@ Resolution NoEntryFor(int port)
 }
 
 // The device to open: the name given, else the directory's entry, asked now
-// (the simulator's pty exists only once it runs).
+// (the simulator's pty exists only once it runs). A device the program
+// serves itself is opened only as its own port: under another name its
+// replies would pass for a real sensor's.
 Resolution ResolveDevice(int port, const std::string& deviceName)
 {
     if (!deviceName.empty())
@@ -87,9 +89,11 @@ Resolution ResolveDevice(int port, const std::string& deviceName)
     const PortEntry* entry = FindPort(port);
     if (entry == nullptr)
         return NoEntryFor(port);
-    std::string device = entry->device ? entry->device() : std::string();
+    std::string device = entry->start ? entry->start() : entry->device ? entry->device() : std::string();
     if (device.empty())
         return {kErrCannotOpen, {}, entry->label + " has no device now"};
+    if (!entry->start && IsOwnDevice(device))
+        return {kErrCannotOpen, {}, device + " is the line of this program's own simulated sensor"};
     return {0, std::move(device), {}};
 }
 

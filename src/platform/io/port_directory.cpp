@@ -130,6 +130,17 @@ void RefreshSystemPorts()
     std::sort(entries.begin(), entries.end(), [](const PortEntry& a, const PortEntry& b) { return a.number < b.number; });
 }
 
+bool IsOwnDevice(const std::string& path)
+{
+    const QString target = Resolved(path);
+    return std::any_of(Directory().begin(), Directory().end(), [&target](const PortEntry& e) {
+        if (!e.start || !e.device)
+            return false;
+        const std::string own = e.device();
+        return !own.empty() && Resolved(own) == target;
+    });
+}
+
 int AddTypedPort(const std::string& device)
 {
     auto& entries = Directory();

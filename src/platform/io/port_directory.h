@@ -16,10 +16,13 @@ namespace tarnov::platform {
 struct PortEntry {
     int number = 0;                       // 1 is the first port
     std::string label;                    // shown in the port ring
-    std::function<std::string()> device;  // the device path, resolved when the port is opened
+    std::function<std::string()> device;  // the device path now ("" while there is none); starts nothing
     bool systemPort = true;               // a serial port of this machine (or a device path)
     bool enumerated = false;              // found by enumeration; replaced when the ports are read again
     PortFacts facts;                      // what the system tells of it, where it tells anything
+    // Set for a device this program serves itself (the built-in simulated
+    // sensor): starts it when the port is opened and gives its path.
+    std::function<std::string()> start;
 };
 
 // Devices the user types in are numbered from here on, above any port the
@@ -42,6 +45,11 @@ void RefreshSystemPorts();
 // The number of the entry for a device path the user typed: an entry that
 // already has that device, else a new one from kFirstTypedPortNumber on.
 int AddTypedPort(const std::string& device);
+
+// Whether path names, under any name or link, a device this program serves
+// itself (an entry with start, once started): never a returning adapter,
+// and never opened as another port than its own.
+bool IsOwnDevice(const std::string& path);
 
 // A folder whose links or devices count as serial ports too: ports that the
 // system does not enumerate, such as the ptys of a network serial server or

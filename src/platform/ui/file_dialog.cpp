@@ -3,6 +3,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace tarnov::platform {
 namespace {
@@ -27,23 +28,63 @@ void SetUpFor(QFileDialog& dialog, FileSelectButton button)
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setLabelText(QFileDialog::Accept, saving ? QStringLiteral("OK") : QStringLiteral("Load"));
+    // The dialog would ask about the name as typed, before the extension is
+    // added; the question about the name the file gets is asked here.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, saving);
+}
+
+// Asks whether path, which exists, is to be replaced: Yes chooses it, No
+// opens the file dialog again on the same name.
+void AskToReplace(QWidget* parent, const FileSelectRequest& request, const QString& path, const FileChosen& chosen,
+                  const std::function<void()>& cancelled)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, request.title,
+                                QObject::tr("%1 already exists.\nDo you want to replace it?")
+                                    .arg(QFileInfo(path).fileName()),
+                                QMessageBox::Yes | QMessageBox::No, parent);
+    box->setObjectName(QStringLiteral("DIALOGReplaceFile"));
+    box->setTextFormat(Qt::PlainText);  // a file name is no markup
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [parent, request, path, chosen, cancelled](int answer) {
+        if (answer == QMessageBox::Yes) {
+            chosen(path);
+            return;
+        }
+        FileSelectRequest again = request;
+        again.directory = QFileInfo(path).absolutePath();
+        again.defaultFileName = QFileInfo(path).fileName();
+        FileSelectPopup(parent, again, chosen, cancelled);
+    });
+    box->open();
 }
 
 }  // namespace
 
-int FileSelectPopup(QWidget* parent, const FileSelectRequest& request, QString& path)
+void FileSelectPopup(QWidget* parent, const FileSelectRequest& request, FileChosen chosen,
+                     std::function<void()> cancelled)
 {
-    QFileDialog dialog(parent, request.title, request.directory, request.filter);
-    SetUpFor(dialog, request.button);
+    auto* dialog = new QFileDialog(parent, request.title, request.directory, request.filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    SetUpFor(*dialog, request.button);
     const QString extension = FilterExtension(request.filter);
-    dialog.setDefaultSuffix(extension);  // a name without extension gets it, before the overwrite question
-    dialog.selectFile(request.defaultFileName);
+    dialog->setDefaultSuffix(extension);  // a name without extension gets it
+    dialog->selectFile(request.defaultFileName);
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return 0;
-    const QString chosen = dialog.selectedFiles().constFirst();
-    path = request.button == FileSelectButton::Ok ? WithExtension(chosen, extension) : chosen;
-    return 1;
+    if (cancelled)
+        QObject::connect(dialog, &QDialog::rejected, dialog, cancelled);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [=](const QString& file) {
+        if (request.button == FileSelectButton::Load) {
+            chosen(file);
+            return;
+        }
+        const QString path = WithExtension(file, extension);
+        if (QFileInfo::exists(path))
+            AskToReplace(parent, request, path, chosen, cancelled);
+        else
+            chosen(path);
+    });
+    dialog->open();
 }
 
 }  // namespace tarnov::platform

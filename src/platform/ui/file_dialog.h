@@ -3,9 +3,15 @@
 // (the user knows its places and bookmarks), Qt's otherwise; tests ask for
 // Qt's (Qt::AA_DontUseNativeDialogs) so that they can drive it. It always
 // offers Cancel, and opens in the directory given, not in the one used last.
+//
+// It returns at once and tells the choice later: a live mode's loop goes on
+// while the dialog is open, which a dialog waiting in a loop of its own
+// would stop.
 #pragma once
 
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -24,7 +30,14 @@ struct FileSelectRequest {
     FileSelectButton button = FileSelectButton::Ok;
 };
 
-// 1 with the chosen file's full path in path; 0 when cancelled (path is left alone).
-int FileSelectPopup(QWidget* parent, const FileSelectRequest& request, QString& path);
+// The full path of the file chosen.
+using FileChosen = std::function<void(const QString& path)>;
+
+// Opens the dialog, window-modal over parent, and returns. chosen runs once
+// the user has chosen a file, cancelled (when given) once they cancel.
+// Saving, the name the file gets (with the extension added) is the one the
+// user is asked about when it exists already.
+void FileSelectPopup(QWidget* parent, const FileSelectRequest& request, FileChosen chosen,
+                     std::function<void()> cancelled = {});
 
 }  // namespace tarnov::platform
