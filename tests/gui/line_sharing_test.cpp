@@ -25,49 +25,11 @@
 #include "app/program_export.h"
 #include "link/frame.h"
 #include "link/sensor_commands.h"
+#include "live_line.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {
 namespace {
-
-sim::LineOptions HalfDuplexLine()
-{
-    sim::LineOptions line;  // 19200 baud, paced
-    line.halfDuplex = true;
-    return line;
-}
-
-sim::SensorConfig Board(std::uint16_t pcbtype)
-{
-    sim::SensorConfig config;
-    config.pcbtype = pcbtype;
-    return config;
-}
-
-enum class Live { Run, Video };
-
-struct Mode {
-    const char* name;
-    Live live;
-    std::uint16_t pcbtype;
-};
-
-const Mode kModes[] = {{"run", Live::Run, 100}, {"video_board0", Live::Video, 0}, {"video_board2", Live::Video, 2}};
-
-// Requests of the live modes themselves: measurements and video line blocks
-// (command 11 with sixteen zero words on boards that read the line at once).
-bool IsLiveRequest(const Frame& f)
-{
-    const std::uint16_t command = FrameCommand(f);
-    if (command == cmd::Measurement || command == cmd::Data64)
-        return true;
-    if (command != cmd::Data256OrReset)
-        return false;
-    for (int word = 0; word < PNUM; ++word)
-        if (ReadWord(f, 4 + 2 * static_cast<std::size_t>(word)) != 0)
-            return false;
-    return true;
-}
 
 // Every measurement reply says Mvalue 4321, which no other reply carries in
 // its word 2: a reply taken for another's shows.
@@ -123,13 +85,7 @@ protected:
     SimulatedSensor& sensor() { return *sensor_; }
     std::vector<std::string>& shown() { return *shown_; }
 
-    int Measurements() const
-    {
-        int n = 0;
-        for (const Frame& f : sensor_->requests())
-            n += FrameCommand(f) == cmd::Measurement ? 1 : 0;
-        return n;
-    }
+    int Measurements() const { return MeasurementsOf(*sensor_); }
 
     // Runs the live mode; once it has measured a few times, runs act while a
     // reply is due (the case that used to cross two exchanges), then lets the

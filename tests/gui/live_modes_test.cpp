@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "link/frame.h"
+#include "live_line.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {
@@ -118,13 +119,6 @@ TEST_F(LiveModes, RunModeWithoutSensorTimesOutWithoutBurningACore)
     EXPECT_LT(ProcessCpuSeconds() - cpuStart, 0.25 * wall);
     EXPECT_TRUE(m.BTNRun->isEnabled());
     EXPECT_EQ(p().stop_flag, 1);
-}
-
-sim::SensorConfig Board(std::uint16_t pcbtype)
-{
-    sim::SensorConfig c;
-    c.pcbtype = pcbtype;
-    return c;
 }
 
 // Stops video mode once the first cycle's last block has been asked for:

@@ -12,11 +12,14 @@
 
 #include <filesystem>
 
+#include "app/builtin_simulator.h"
+#include "app/port_ring.h"
 #include "app/port_watch.h"
 #include "platform/io/port_directory.h"
 #include "platform/ui/numeric_readout.h"
 #include "platform/ui/refreshing_ring.h"
 #include "platform/ui/ring.h"
+#include "live_line.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {
@@ -201,6 +204,115 @@ TEST_F(PortWatchTest, APortThatNeverOpenedIsNotRetried)
     link.PointAt(sensor.device());
     PortWatchOf(p())->Look();
     EXPECT_TRUE(sensor.commands().empty()) << "the user picks a port that never opened";
+}
+
+// How the port was lost: in run mode, in video mode, or while an action
+// waited for its reply with another queued behind it.
+struct Loss {
+    const char* name;
+    std::function<void(Program&, SimulatedSensor&)> loseDuring;
+};
+
+void PullWhenMeasuring(Program& p, SimulatedSensor& sensor, QAbstractButton* live)
+{
+    WhenReady([&sensor] { return MeasurementsOf(sensor) >= 3; }, [&sensor] { sensor.server().Vanish(); },
+              p.panel.get());
+    Click(live);  // returns when the loss has ended the live mode
+}
+
+const Loss kLosses[] = {
+    {"run_mode", [](Program& p, SimulatedSensor& s) { PullWhenMeasuring(p, s, p.main().BTNRun); }},
+    {"video_mode", [](Program& p, SimulatedSensor& s) { PullWhenMeasuring(p, s, p.main().BTNVideo); }},
+    {"action_pending",
+     [](Program& p, SimulatedSensor& s) {
+         sim::Faults silent;
+         silent.silentAfter = 0;
+         s.server().SetFaults(silent);
+         WhenReady([&p] { return p.link.line.ReplyDue(); },
+                   [&p, &s] {
+                       Click(p.main().ButtonReset);  // waits behind the GET
+                       s.server().Vanish();
+                   },
+                   p.panel.get());
+         Click(p.main().BTNGet);  // returns when the loss has ended the GET
+     }},
+};
+
+void PrintTo(const Loss& loss, std::ostream* os) { *os << loss.name; }
+
+class PortReturn : public PortWatchTest, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(PortReturn, LeavesTheLineClearAndTheReturningAdapterIsSetUpBySelf)
+{
+    DeviceLink link(links.path());
+    auto first = std::make_unique<SimulatedSensor>();
+    link.PointAt(first->device());
+    Start({link.path()});
+    GetParam().loseDuring(p(), *first);
+    EXPECT_TRUE(p().main().TEXTStatus->text().contains("lost")) << p().main().TEXTStatus->text().toStdString();
+    EXPECT_FALSE(p().link.line.Busy()) << "nothing is due or waits on the lost port";
+    link.PointAt(links.filePath("gone").toStdString());  // any program's next pty may take the freed number
+    first.reset();
+
+    SimulatedSensor second;
+    link.PointAt(second.device());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return second.commands().size() == 4; }, 2.0))
+        << "the set-up ran by itself within 2 s of the return";
+    EXPECT_EQ(second.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7})) << "the set-up alone: the reset was dropped";
+    ProcessEventsUntil([] { return false; }, 0.05);
+    EXPECT_TRUE(p().main().TEXTStatus->text().startsWith(QString::fromStdString(link.path()) + " is back, reconnected: "))
+        << p().main().TEXTStatus->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PortReturn, ::testing::ValuesIn(kLosses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sensor on a link goes away and nothing comes back: no reconnection
+// and no live value, and the built-in simulator does not start. Once it
+// runs (picked earlier, say) it may get the lost pty's number, so that the
+// link leads to it: that is still no adapter coming back.
+TEST_F(PortWatchTest, TheProgramsOwnSimulatorIsNeverTakenForTheReturningAdapter)
+{
+    BuiltInSimulator builtIn;
+    DeviceLink link(links.path());
+    auto sensor = std::make_unique<SimulatedSensor>();
+    link.PointAt(sensor->device());
+    SetUpPortDirectory({false, link.path()}, builtIn);
+    StartOnPortDirectory();
+    const auto shown = RecordStatus(p());
+    // Neither reconnected nor even tried.
+    const auto reconnected = [&shown] {
+        return std::any_of(shown->begin(), shown->end(), [](const std::string& text) {
+            return text.find("reconnected") != std::string::npos || text == "Init COM-Port ...";
+        });
+    };
+    auto& mvalue = *p().main().NUMMvalueReadout;
+    sensor->server().Vanish();
+    sensor.reset();
+
+    // Any program's next pty may take the freed number meanwhile: the link
+    // is made to lead nowhere instead.
+    link.PointAt(links.filePath("gone").toStdString());
+
+    ProcessEventsUntil([] { return false; }, 5.0);
+    EXPECT_FALSE(reconnected());
+    EXPECT_TRUE(mvalue.isStale()) << "no live value is shown";
+    EXPECT_EQ(builtIn.server(), nullptr) << "the built-in simulator started by itself";
+
+    ASSERT_FALSE(builtIn.DevicePath().empty());
+    link.PointAt(builtIn.RunningDevicePath());
+    ProcessEventsUntil([] { return false; }, 5.0);
+    EXPECT_FALSE(reconnected());
+    EXPECT_FALSE(p().link.line.IsOpen());
+    EXPECT_TRUE(mvalue.isStale());
+    EXPECT_TRUE(builtIn.server()->Requests().empty()) << "nothing was asked of the program's own simulator";
+
+    ring().setCurrentIndex(ring().findData(1));
+    emit ring().activated(ring().currentIndex());  // the link picked by hand
+    EXPECT_EQ(p().main().TEXTStatus->text(), "Cannot open port");
+    EXPECT_TRUE(p().main().TEXTStatus->toolTip().contains("own simulated sensor"))
+        << p().main().TEXTStatus->toolTip().toStdString();
+    EXPECT_TRUE(builtIn.server()->Requests().empty());
 }
 
 }  // namespace

@@ -101,6 +101,12 @@ protected:
     Program& Start(const std::vector<std::string>& devices)
     {
         UsePorts(devices);
+        return StartOnPortDirectory();
+    }
+
+    // Start-up on port 1 of the port directory as it is set up already.
+    Program& StartOnPortDirectory()
+    {
         program_ = std::make_unique<Program>();
         StartProgram(*program_);
         return *program_;
