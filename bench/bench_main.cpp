@@ -128,6 +128,37 @@ void PacedRunModeWithActions(Results& results)
                              ">= " + Fixed(100.0 * kLineShare, 0) + " %", share >= kLineShare});
 }
 
+// Run mode on a paced half-duplex line with a SEND pressed every second, to
+// a sensor that never answers SEND: the first SEND waits out the whole limit
+// (so the program learns it), every later one frees the line a guard after
+// its frame. The rate after the first SEND, against the line's limit.
+void PacedRunModeWithQuietSends(Results& results)
+{
+    constexpr double kSeconds = 60.0;
+    constexpr double kAfterFirstSend = 1.0 + 1.5 + 0.5;  // pressed at 1 s, its limit, a margin
+    constexpr double kQuietSendShare = 0.90;
+    SensorProcess sensor({"--half-duplex", "--no-send-answer"});
+    Session session(sensor.device());
+    Program& p = session.program();
+    QTimer everySecond;
+    everySecond.setInterval(1000);
+    QObject::connect(&everySecond, &QTimer::timeout, [&] { QTest::mouseClick(p.main().BTNSend, Qt::LeftButton); });
+    CycleClock replies(static_cast<std::size_t>(kSeconds * 30));
+    {
+        ReplyTap tap(p.link, [&] { replies.Mark(); });
+        everySecond.start();
+        session.Run(kSeconds);
+        everySecond.stop();
+    }
+    const double rate = replies.Rate(1, kAfterFirstSend);
+    const double limit = LineLimit(kRunCycleBytes);
+    const double share = rate / limit;
+    results.rates.push_back({"run mode, paced half-duplex line, a SEND every second to a sensor that never answers "
+                             "SEND: measurements after the first SEND",
+                             Fixed(rate, 2) + " /s = " + Fixed(100.0 * share, 1) + " % of " + Fixed(limit, 2) + " /s",
+                             ">= " + Fixed(100.0 * kQuietSendShare, 0) + " %", share >= kQuietSendShare});
+}
+
 void PacedVideoMode(Results& results, int board, int words, int blocksPerCycle, int bytesPerCycle)
 {
     SensorProcess sensor({"--board", QString::number(board)});
@@ -190,6 +221,7 @@ std::vector<Section> Sections()
     return {
         {"paced-run", PacedRunMode},
         {"paced-run-actions", PacedRunModeWithActions},
+        {"paced-run-quiet-send", PacedRunModeWithQuietSends},
         {"paced-video-64", [](Results& r) { PacedVideoMode(r, 0, 64, 4, kVideo64CycleBytes); }},
         {"paced-video-256", [](Results& r) { PacedVideoMode(r, 2, 256, 1, kVideo256CycleBytes); }},
         {"instant-run", InstantRunMode},

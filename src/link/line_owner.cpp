@@ -78,8 +78,7 @@ void LineOwner::Close()
 
 void LineOwner::LetLeftReplyPass()
 {
-    // The same device was left while it still owed a reply, which may come
-    // yet: it must not meet the next request.
+    // That reply may come yet, and must not meet the next request.
     const std::optional<Left> left = std::exchange(left_, std::nullopt);
     if (!left || left->device != platform::ComDevice(com_))
         return;

@@ -94,7 +94,7 @@ public:
     bool ActionsWaiting() const { return !waiting_.empty(); }
 
     // Whether an action runs or waits, or a reply is due: whoever must not
-    // nest in the line's waits (the port watch, a dialog) waits too.
+    // nest in the line's waits (the port watch) waits too.
     bool Busy();
 
     // Whether the action running was called off by Close(): nothing it
@@ -110,7 +110,7 @@ public:
     void TakeLine();
 
     // Takes the reply due once all its bytes wait; the receive callback and
-    // the waits call it. With none due, a frame that waits is a stray one.
+    // the waits call it. With none due, a frame that waits is unclaimed.
     void Collect();
 
     // The input and output queues of the port in use.
@@ -135,6 +135,18 @@ private:
         bool learnsSendAnswer = false;  // the first SEND on the port: whether anything comes tells
     };
 
+    // The reply due when the port was closed, on which device.
+    struct Left {
+        std::string device;
+        double deadline = 0.0;
+        int bytes = kFrameSize;
+    };
+
+    struct Waiting {
+        Ticket ticket = 0;
+        Action action;  // empty while its button is still down
+    };
+
     // Writes a request; from then due is owed. The count written, or a
     // negative code.
     int Write(std::span<const std::uint8_t> request, const Due& due);
@@ -148,32 +160,22 @@ private:
     void TimedOut(const Exchange* requester);
     void ForgetDue();
     void ClearLineState();
+    // The same device opened again after it was left with a reply due: lets
+    // that reply pass before the first request.
     void LetLeftReplyPass();
-    void RunNext();
-
-    // The reply due when the port was closed, on which device.
-    struct Left {
-        std::string device;
-        double deadline = 0.0;
-        int bytes = kFrameSize;
-    };
-
-    struct Waiting {
-        Ticket ticket = 0;
-        Action action;  // empty while its button is still down
-    };
 
     // Whether the first action waiting may run.
     bool NextReady() const;
     // Runs what is ready when no action runs: the bottom of the line's work.
     void RunFromIdle();
+    void RunNext();
 
     int com_ = 1;
     std::optional<Due> due_;
     std::optional<Left> left_;
     std::deque<Waiting> waiting_;
     Ticket lastTicket_ = 0;
-    int running_ = 0;  // actions running, one inside the other's live loop at most
+    int running_ = 0;  // actions running: an action, and one run by its live loop
     bool calledOff_ = false;
     SendAnswers sendAnswers_ = SendAnswers::Unknown;
 };

@@ -109,7 +109,6 @@ const Pressed kPressed[] = {
 
 using Row = std::tuple<Mode, Pressed>;
 
-void PrintTo(const Mode& mode, std::ostream* os) { *os << mode.name; }
 void PrintTo(const Pressed& pressed, std::ostream* os) { *os << pressed.name; }
 
 class ActionsPressedInOneMeasurement : public ActionOrder, public ::testing::WithParamInterface<Row> {};
@@ -150,8 +149,9 @@ TEST_P(ActionsPressedInOneMeasurement, GoOutInTheOrderPressedEachWithItsOwnReply
     const auto& acts = pressed.acts;
     const auto get = std::find(acts.begin(), acts.end(), Act::Get);
     const auto send = std::find(acts.begin(), acts.end(), Act::Send);
-    if (get != acts.end())
+    if (get != acts.end()) {
         EXPECT_EQ(p().main().NUMPower->word(), kRamPower) << "the GET's reply is on the panels";
+    }
     if (send != acts.end()) {
         Packet words{};
         for (const Frame& f : Actions())
@@ -163,8 +163,9 @@ TEST_P(ActionsPressedInOneMeasurement, GoOutInTheOrderPressedEachWithItsOwnReply
         EXPECT_TRUE(Shown("New setpoint value teached!"));
         EXPECT_EQ(p().main().NUMTargetValue->word(), sensor().ram()[8]) << "teach's read-back is its own reply";
     }
-    if (std::count(acts.begin(), acts.end(), Act::Reset) > 0)
+    if (std::count(acts.begin(), acts.end(), Act::Reset) > 0) {
         EXPECT_TRUE(Shown("Reset of analog-output Max/Min OK!"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,6 +301,30 @@ TEST_F(ActionOrder, ASilentSensorTimesOutTheLiveModeFirstThenEachActionInTurn)
     const QString messages = MessagesOf(p())->log().Text();
     EXPECT_EQ(messages.count("Timeout-RS-232..."), 2) << "Messages keeps each action's time-out";
     EXPECT_EQ(messages.count("Timeout RS232-Line!"), 1);
+}
+
+// The port in use picked again in run mode: the measurement reply still due
+// passes before the set-up's line check goes out, which then meets nothing.
+TEST_F(ActionOrder, ThePortPickedAgainInRunModeIsSetUpWithoutMeetingTheLastReply)
+{
+    StartOn(100);
+    auto* ring = p().main().DropDCom;
+    std::size_t pickedAt = 0;
+    WhenReady([this] { return Measurements() >= 3 && p().link.line.ReplyDue(); }, [&] {
+        pickedAt = sensor().requests().size();
+        emit ring->activated(ring->currentIndex());
+    }, p().panel.get());
+    Click(p().main().BTNRun);  // returns when the pick has ended run mode
+    ASSERT_TRUE(ProcessEventsUntil([&] { return sensor().requests().size() >= pickedAt + 4; }));
+    ProcessEventsUntil([] { return false; }, 0.2);
+
+    std::vector<std::uint16_t> setUp;
+    const auto frames = sensor().requests();
+    for (std::size_t i = pickedAt; i < frames.size(); ++i)
+        setUp.push_back(FrameCommand(frames[i]));
+    EXPECT_EQ(setUp, (std::vector<std::uint16_t>{5, 10, 2, 7}));
+    EXPECT_EQ(sensor().server().Overlaps(), 0);
+    EXPECT_EQ(p().main().TEXTStatus->text().toStdString(), sim::SensorConfig{}.firmwareText);
 }
 
 // Export > Record measurements… opened in run mode: run mode measures on

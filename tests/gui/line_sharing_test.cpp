@@ -237,7 +237,6 @@ const Action kActions[] = {
 
 using Row = std::tuple<Mode, Action>;
 
-void PrintTo(const Mode& mode, std::ostream* os) { *os << mode.name; }
 void PrintTo(const Action& action, std::ostream* os) { *os << action.name; }
 
 class EveryLiveModeEveryAction : public LineSharing, public ::testing::WithParamInterface<Row> {};

@@ -160,6 +160,34 @@ TEST_F(LinkLamp, CountsTimeOutsStaysRedWhileIdleAndRestartsTheCountWhenThePortIs
     ExpectExplained("Timeout-RS-232...", 1);  // an answer clears neither
 }
 
+// Another port picked while a GET waits on a silent sensor and a reset
+// waits behind it: the old port's actions are called off and tell nothing,
+// the new port's set-up is what the status line and the lamp show.
+TEST_F(LinkLamp, APortPickedWhileAnActionWaitsShowsTheNewPortsSetUpOnly)
+{
+    SimulatedSensor first;
+    SimulatedSensor second;
+    Start({first.device(), second.device()});
+    first.server().SetFaults(Silence());
+    first.server().ClearRequests();
+    const auto shown = RecordStatus(p());
+    auto* ring = p().main().DropDCom;
+    WhenReady([this] { return p().link.line.ReplyDue(); }, [this, ring] {
+        Click(p().main().ButtonReset);
+        ring->setCurrentIndex(ring->findData(2));
+        emit ring->activated(ring->currentIndex());
+    });
+    Click(p().main().BTNGet);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return second.commands().size() == 4; }));
+    ProcessEventsUntil([] { return false; }, TIMEOUT);  // past the old GET's limit
+
+    EXPECT_EQ(second.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}));
+    EXPECT_EQ(first.commands(), (std::vector<std::uint16_t>{cmd::GetRam})) << "the reset was dropped with its port";
+    EXPECT_EQ(std::count(shown->begin(), shown->end(), "Timeout-RS-232..."), 0) << "the old port's time-out is not told";
+    EXPECT_EQ(p().main().TEXTStatus->text().toStdString(), sim::SensorConfig{}.firmwareText);
+    EXPECT_EQ(Shown(), "green Answering");
+}
+
 TEST_F(LinkLamp, PortErrorsTurnItRedWithWhatTheStatusLineSaid)
 {
     struct Case {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "link/frame.h"
@@ -37,6 +38,8 @@ struct Mode {
     Live live;
     std::uint16_t pcbtype;
 };
+
+inline void PrintTo(const Mode& mode, std::ostream* os) { *os << mode.name; }
 
 inline constexpr Mode kModes[] = {
     {"run", Live::Run, 100}, {"video_board0", Live::Video, 0}, {"video_board2", Live::Video, 2}};

@@ -100,8 +100,9 @@ TEST_F(LiveModes, StopEndsRunModeAfterItsPassWithoutDrawingTheLastReply)
     const int requests = CountOf(sensor.commands(), cmd::Measurement);
     const auto values = Trace(p(), 4);
     const int drawn = static_cast<int>(std::count_if(values.begin(), values.end(), [](double v) { return v > 0; }));
-    EXPECT_EQ(drawn, requests - 1) << "every reply but the last is drawn";
-    EXPECT_EQ(values.back(), 100.0 + drawn);
+    // Under load Stop may come late, and the chart holds its last values only.
+    EXPECT_EQ(drawn, std::min(requests - 1, static_cast<int>(values.size()))) << "every reply but the last is drawn";
+    EXPECT_EQ(values.back(), 100.0 + requests - 1) << "the last reply drawn is the one before the last request";
     EXPECT_EQ(p().stop_flag, 1);
 }
 

@@ -22,7 +22,7 @@ struct PortEntry {
     PortFacts facts;                      // what the system tells of it, where it tells anything
     // Set for a device this program serves itself (the built-in simulated
     // sensor): starts it when the port is opened and gives its path.
-    std::function<std::string()> start;
+    std::function<std::string()> start = {};
 };
 
 // Devices the user types in are numbered from here on, above any port the
