@@ -11,7 +11,7 @@
 #include "cli/run_limits.h"
 #include "cli/stop_signals.h"
 #include "cli/text_files.h"
-#include "files/measurement_csv.h"
+#include "files/terminal_text.h"
 #include "platform/io/timing.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_subscriber.h"
@@ -38,8 +38,8 @@ public:
         if (message.topic.kind == "measurement")
             return TakeMeasurement(id, message.payload);
         if (message.topic.kind == "info" || message.topic.kind == "status")
-            return Write("# " + CommentText(id) + " " + message.topic.kind + retained + ": " +
-                         CommentText(message.payload) + "\n");
+            return Write("# " + TerminalText(id) + " " + message.topic.kind + retained + ": " +
+                         TerminalText(message.payload) + "\n");
         return true;
     }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "files/terminal_text.h"
+
 namespace tarnov {
 namespace {
 
@@ -141,7 +143,8 @@ std::string WatchCsvHeader()
 
 std::string WatchCsvLine(const std::string& sensorId, const PublishedMeasurement& message)
 {
-    std::string line = CsvField(sensorId) + "," + std::to_string(message.seq) + "," + CsvField(message.time);
+    std::string line =
+        CsvField(TerminalText(sensorId)) + "," + std::to_string(message.seq) + "," + CsvField(message.time);
     for (const std::int64_t value : ValuesOf(message.values))
         line += "," + std::to_string(value);
     return line + "\n";

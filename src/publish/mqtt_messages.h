@@ -36,8 +36,9 @@ std::string InfoMessage(const std::string& sensorId, const ExportDescription& de
 // "sensor_id,seq,time_iso8601,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,anaMin_px\n"
 std::string WatchCsvHeader();
 
-// One line of the header's columns; the sensor id comes from a topic, so it
-// is quoted as CSV quotes a field when it holds ',', '"' or a line end.
+// One line of the header's columns, for a terminal as much as for a file.
+// The sensor id comes from a topic: it is made safe for a terminal, and
+// quoted as CSV quotes a field when it holds ',' or '"'.
 std::string WatchCsvLine(const std::string& sensorId, const PublishedMeasurement& message);
 
 }  // namespace tarnov

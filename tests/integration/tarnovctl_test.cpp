@@ -125,7 +125,7 @@ TEST_F(TarnovctlTest, InfoPrintsTheDescriptionAfterLineCheckHardwareAndFirmwareR
                                   "ccdsubpixel: 3072",
                                   "pcbtype: 100",
                                   "softversion: 230",
-                                  "firmware: FW 2.30 \u00B5m \u241B[2J",  // nothing reaches the terminal raw
+                                  "firmware: FW 2.30 \u00B5m \\x1b[2J",  // nothing reaches the terminal raw
                               }));
     EXPECT_EQ(sensor.commands(), (Commands{cmd::LineCheck, cmd::Hardware, cmd::FirmwareText}));
     EXPECT_EQ(RequestWords(sensor.requests().at(0)), CopyVarsToPP(ParameterSet{}, 0))
@@ -637,9 +637,39 @@ TEST_F(TarnovctlTest, ARefusedFileIsQuotedWithItsControlCharactersMadeVisible)
     SimulatedSensor sensor;
     const Outcome run = Tarnovctl({"send", "--port", Device(sensor), "--to", "ram", InDir("esc.dat")});
     EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.err.find("line 2 holds \"\u241B]0;owned\u2407\u241B[2J\", not a number"), std::string::npos)
+    EXPECT_NE(run.err.find("line 2 holds \"\\x1b]0;owned\\x07\\x1b[2J\", not a number"), std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find_first_of("\x1B\x07"), std::string::npos) << "no control byte reaches the terminal";
+}
+
+// What an error quotes from the command line is shown, not obeyed: an escape
+// sequence, a line end that would fake a line of its own, a bidi override.
+TEST_F(TarnovctlTest, ErrorsShowTheArgumentsTheyQuoteWithTheirControlCharactersEscaped)
+{
+    struct Case {
+        QStringList args;
+        std::string says;
+        int status;
+    };
+    const QString escape = QString::fromUtf8("\x1B[31mred\nfake line\u202E");
+    const std::string shown = "\\x1b[31mred\\nfake line\\u202e";
+    const QStringList publishing{"measure", "--port", "/dev/null", "--mqtt", "mqtt://127.0.0.1/p"};
+    for (const Case& c : {
+             Case{{"info", "--port", InDir("tty") + escape}, InDir("tty").toStdString() + shown, 1},
+             Case{publishing + QStringList{"--sensor-id", escape}, "the sensor id \"" + shown + "\"", 2},
+             Case{{"send", "--port", "/dev/null", "--to", "ram", InDir("set") + escape},
+                  "Cannot open parameter file \"" + InDir("set").toStdString() + shown + "\"", 3},
+             Case{{"info", "--port", "/dev/null", "--" + escape}, "unknown option --" + shown, 2},
+             Case{{"get", "--port", "/dev/null", "--from", escape, "--out", "x"}, "not '" + shown + "'", 2},
+         }) {
+        SCOPED_TRACE(c.says);
+        const Outcome run = Tarnovctl(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+        EXPECT_NE(firstLine.find(c.says), std::string::npos) << "on one line: " << run.err;
+        EXPECT_EQ(run.err.find_first_of("\x1B\r"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("\u202E"), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace

@@ -64,12 +64,13 @@ TEST(MeasurementMessages, AnythingElseIsNotTakenForOne)
         EXPECT_FALSE(ParseMeasurementMessage(payload)) << payload;
 }
 
-TEST(WatchLines, QuoteASensorIdThatWouldSplitTheRow)
+TEST(WatchLines, ShowASensorIdSafelyAndQuoteItWhereItWouldSplitTheRow)
 {
     PublishedMeasurement m;
     m.seq = 3;
     m.time = "t";
-    EXPECT_EQ(WatchCsvLine("a,\"b\"\nc", m).rfind("\"a,\"\"b\"\"\nc\",3,t,", 0), 0u);
+    EXPECT_EQ(WatchCsvLine("a,\"b\"\nc", m).rfind("\"a,\"\"b\"\"\\nc\",3,t,", 0), 0u);
+    EXPECT_EQ(WatchCsvLine("\u202Eline\x1B", m).rfind("\\u202eline\\x1b,3,t,", 0), 0u);
 }
 
 TEST(InfoMessages, AreJsonThatHoldsOutsideTextsExactly)
