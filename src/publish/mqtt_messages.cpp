@@ -102,11 +102,12 @@ std::optional<PublishedMeasurement> ParseMeasurementMessage(const std::string& p
     const QJsonObject object = document.object();
     // seq is below 2^53, where a JSON number stays exact.
     const auto seq = WholeNumber(object.value("seq"), 1, std::int64_t{1} << 53);
-    if (!seq || !object.value("time").isString())
+    const std::string time = object.value("time").toString().toStdString();
+    if (!seq || !IsIso8601(time))
         return std::nullopt;
     PublishedMeasurement message;
     message.seq = static_cast<std::uint64_t>(*seq);
-    message.time = object.value("time").toString().toStdString();
+    message.time = time;
     FieldValues values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto value = WholeNumber(object.value(kFields[i].name), kFields[i].lowest, kFields[i].highest);

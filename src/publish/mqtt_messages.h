@@ -26,7 +26,8 @@ struct PublishedMeasurement {
 std::string MeasurementMessage(std::uint64_t seq, const WallTime& at, const MeasurementValues& m);
 
 // The message's fields; nullopt when it is not such a message (no JSON
-// object, a field missing, not a whole number or out of the field's range).
+// object, a field missing, not a whole number or out of the field's range,
+// a time that is not ISO 8601).
 std::optional<PublishedMeasurement> ParseMeasurementMessage(const std::string& payload);
 
 // The retained description of a publishing sensor: its id, sensor type,

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "mqtt/raw_publisher.h"
 #include "mqtt/running_program.h"
-#include "publish/mqtt_client.h"
 #include "publish/mqtt_messages.h"
 #include "support/mosquitto_broker.h"
 #include "support/published_counts.h"
@@ -99,27 +99,13 @@ TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsTheGapsSince
     auto watch = Tarnovctl({"watch", "--mqtt", QString::fromStdString(url), "--count", "3"});
     ASSERT_TRUE(watch->WaitForError("subscribed to")) << watch->Err();
 
-    std::string error;
-    MqttClient::Options options;
-    options.address.host = "127.0.0.1";
-    options.address.port = broker.port();
-    int taken = 0;
-    MqttClient::Handlers handlers;
-    handlers.published = [&taken](int) { ++taken; };
-    auto client = MqttClient::Make(options, handlers, error);
-    ASSERT_TRUE(client) << error;
-    const auto until = std::chrono::steady_clock::now() + 30s;
-    while (!client->accepted() && std::chrono::steady_clock::now() < until)
-        client->Turn(50ms);
-    ASSERT_TRUE(client->accepted());
+    RawPublisher client(broker);
     MeasurementValues m;
     // A run the watch joins at 3: 4 again, as QoS 1 may bring it; 5 and 6 dropped.
     for (const int seq : {3, 4, 4, 7}) {
         m.Mvalue = static_cast<std::uint16_t>(seq * 100);
-        client->Publish("p/s9/measurement", MeasurementMessage(seq, {}, m), false);
+        client.Publish("p/s9/measurement", MeasurementMessage(seq, {}, m));
     }
-    while (taken < 4 && std::chrono::steady_clock::now() < until)
-        client->Turn(50ms);
 
     EXPECT_EQ(watch->Finish(), 0) << watch->Err();
     EXPECT_EQ(WatchedSeqs(watch->Out(), "s9"), (std::vector<long>{3, 4, 7}));

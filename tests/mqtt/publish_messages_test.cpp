@@ -60,7 +60,9 @@ TEST(MeasurementMessages, AnythingElseIsNotTakenForOne)
                                        with("\"seq\":1", "\"seq\":0"), with("\"seq\":1", "\"seq\":1.5"),
                                        with("\"seq\":1", "\"seq\":\"1\""), with("\"Redge\":65535", "\"Redge\":65536"),
                                        with("\"Ledge\":0", "\"Ledge\":-1"), with(",\"anaMin\":1", ""),
-                                       with("\"time\":\"1970-01-01T00:00:00.000+00:00\"", "\"time\":5")})
+                                       with("\"time\":\"1970-01-01T00:00:00.000+00:00\"", "\"time\":5"),
+                                       with("00.000+00:00\"", "00.000+00:00\\n1970-01-01,1,2\""),
+                                       with("\"time\":\"1970", "\"time\":\"\\u001b]52;c;aGk=\\u0007\\r1970")})
         EXPECT_FALSE(ParseMeasurementMessage(payload)) << payload;
 }
 
