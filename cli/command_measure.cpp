@@ -160,7 +160,9 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
 std::unique_ptr<MqttPublisher> StartPublishing(const PublisherConfig& config, const ExportDescription& description)
 {
     PrintMqttEvent("publishing to " + MqttUrl(config.address) + " as " + config.sensorId);
-    return std::make_unique<MqttPublisher>(config, InfoMessage(config.sensorId, description));
+    auto publisher = std::make_unique<MqttPublisher>(config, InfoMessage(config.sensorId, description));
+    PrintPublisherEvents(publisher.get());  // a warning about the settings, before the first measurement
+    return publisher;
 }
 
 int RunMeasure(const Arguments& args)

@@ -103,6 +103,8 @@ int RunWatch(const Arguments& args)
     const auto config = ResolvePublishSettings(PublishSettingsOf(args), "", error);
     if (!config)
         return Fail(kWrongUsage, error);
+    for (const std::string& warning : config->warnings)
+        PrintMqttEvent(warning);
     Watch watch;
     bool writable = watch.Write(WatchCsvHeader());
     MqttSubscriber::Handlers handlers;

@@ -31,6 +31,8 @@ public:
     Worker(PublisherConfig config, std::string info) : config_(std::move(config)), outbox_(config_.queueBound)
     {
         info_ = std::move(info);
+        for (const std::string& warning : config_.warnings)
+            Report(warning);
         MqttClient::Options options;
         options.address = config_.address;
         options.credentials = config_.credentials;
