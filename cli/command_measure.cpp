@@ -111,10 +111,13 @@ bool FinishPublishing(MqttPublisher& publisher)
     const std::uint64_t undelivered = publisher.Finish(kBrokerPatience);
     PrintPublisherEvents(&publisher);
     const MqttPublisher::Status status = publisher.CurrentStatus();
-    PrintMqttEvent("published " + std::to_string(status.measured) + ", delivered " +
-                   std::to_string(status.delivered) + ", dropped " + std::to_string(status.dropped) +
-                   ", undelivered " + std::to_string(undelivered) + " to " +
-                   MeasurementTopic(publisher.config().address, publisher.config().sensorId));
+    std::string summary = "published " + std::to_string(status.measured) + ", delivered " +
+                          std::to_string(status.delivered) + ", dropped " + std::to_string(status.dropped) +
+                          ", undelivered " + std::to_string(undelivered) + " to " +
+                          MeasurementTopic(publisher.config().address, publisher.config().sensorId);
+    if (status.refused > 0)
+        summary += "; the broker refused " + std::to_string(status.refused) + ": " + status.refusal;
+    PrintMqttEvent(summary);
     return status.dropped == 0 && undelivered == 0;
 }
 

@@ -38,6 +38,7 @@
 #include "publish/program_publishing.h"
 #include "publish/publish_dialog.h"
 #include "statistics/statistics_window.h"
+#include "support/acl_broker.h"
 #include "support/file_system_fixtures.h"
 #include "support/mosquitto_broker.h"
 #include "support/resident_memory.h"
@@ -386,6 +387,40 @@ TEST_F(Publish, ACredentialsFileOpenToOthersIsUsedWithAWarningOnTheStatusLine)
     ProcessEventsUntil([] { return false; }, 1.0);
     EXPECT_EQ(MessagesHolding(p(), warning), 1) << "said once";
     EXPECT_EQ(MessagesHolding(p(), "secret-pw-91"), 0);
+}
+
+// A user who may only read: the broker refuses every measurement (MQTT 5
+// says so in its acknowledgement), and the lamp and Messages say so.
+TEST_F(Publish, MeasurementsTheBrokerRefusesTurnTheLampRedWithTheBrokersReason)
+{
+    AclBroker acl;
+    const QTemporaryDir home;
+    const QString credentials = home.path() + "/reader";
+    {
+        QFile file(credentials);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("reader\nreader\n");
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    OpenDialog();
+    Type(QKeySequence(Qt::ALT | Qt::Key_U), "publishUrl", QString::fromStdString(acl.broker.url("plant")));
+    Type(QKeySequence(Qt::ALT | Qt::Key_S), "publishSensorId", "line-7");
+    Type(QKeySequence(Qt::ALT | Qt::Key_R), "publishCredentialsFile", credentials);
+    SetPublish(true);
+    PressEnter();
+    ASSERT_TRUE(LampShows("MQTT: connected · 0 sent")) << Lamp().text().toStdString();
+
+    AnswerMeasurements(sensor, 10);
+    Click(p().main().BTNRun);
+    ASSERT_TRUE(LampShows("MQTT: refused by the broker · 10 refused")) << Lamp().text().toStdString();
+    EXPECT_EQ(Lamp().accessibleName(), "Publishing: refused by the broker");
+    const std::string tip = Lamp().toolTip().toStdString();
+    EXPECT_NE(tip.find("taken by the broker: 0"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("refused by the broker: 10 (not authorized)"), std::string::npos) << tip;
+    EXPECT_EQ(MessagesHolding(p(), "MQTT: the broker refused: not authorized (plant/line-7/measurement)"), 1)
+        << "said once, not for every measurement";
 }
 
 TEST_F(Publish, ANewProgramPublishesAsTheLastOneWasSetAndOffMarksTheSensorOffline)

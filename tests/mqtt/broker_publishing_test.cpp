@@ -22,6 +22,7 @@
 #include "publish/mqtt_subscriber.h"
 #include "support/mosquitto_broker.h"
 #include "support/published_counts.h"
+#include "support/acl_broker.h"
 #include "support/file_system_fixtures.h"
 #include "support/resident_memory.h"
 #include "support/simulated_sensor.h"
@@ -236,6 +237,44 @@ TEST(BrokerPublishing, CredentialsComeFromAFileOrTheEnvironmentAndAWrongOneIsRep
     EXPECT_NE(refused->Err().find("next try in"), std::string::npos) << "it keeps trying";
     EXPECT_EQ(CountsIn(refused->Err()).undelivered, 5) << refused->Err();
     EXPECT_EQ(refused->Err().find("guess"), std::string::npos) << "the password is never shown";
+}
+
+// MQTT 5 lets the broker say in its acknowledgement that it refused a
+// publish; a user who may only read publishes nothing, and says so.
+TEST(BrokerPublishing, EveryPublishTheBrokersAclRefusesIsUndeliveredAndTheReasonIsGiven)
+{
+    AclBroker acl;
+    const std::string url = acl.broker.url("plant");
+    SimulatedSensor sensor;
+    auto watch = Tarnovctl({"watch", "--mqtt", QString::fromStdString(url)}, AclBroker::As("reader"));
+    ASSERT_TRUE(watch->WaitForError("subscribed to")) << watch->Err();
+
+    auto writer = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "5", "--sensor-id", "w"}), AclBroker::As("writer"));
+    EXPECT_EQ(writer->Finish(), 0) << writer->Err();
+    EXPECT_EQ(CountsIn(writer->Err()).delivered, 5) << writer->Err();
+
+    auto reader = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "20", "--sensor-id", "r"}), AclBroker::As("reader"));
+    EXPECT_EQ(reader->Finish(), 4) << reader->Err();
+    const PublishedCounts counts = CountsIn(reader->Err());
+    EXPECT_EQ(counts.published, 20) << reader->Err();
+    EXPECT_EQ(counts.delivered, 0);
+    EXPECT_EQ(counts.undelivered, 20);
+    EXPECT_NE(reader->Err().find("tarnovctl: mqtt: the broker refused: not authorized (plant/r/measurement)\n"),
+              std::string::npos)
+        << reader->Err();
+    EXPECT_NE(reader->Err().find("to plant/r/measurement; the broker refused 20: not authorized\n"), std::string::npos)
+        << "in the summary: " << reader->Err();
+
+    ASSERT_TRUE(watch->WaitFor([&](const std::string& out, const std::string&) {
+        return out.find("# w status: offline") != std::string::npos;
+    })) << watch->Out();
+    watch->Signal(SIGTERM);
+    EXPECT_EQ(watch->Finish(), 0);
+    std::vector<std::string> sensors;
+    for (const std::string& line : Lines(watch->Out()))
+        if (line.rfind('#', 0) != 0 && line.rfind("sensor_id,", 0) != 0)
+            sensors.push_back(Fields(line).at(0));
+    EXPECT_EQ(sensors, std::vector<std::string>(5, "w")) << "nothing of the reader's reached a subscriber";
 }
 
 // Runs openssl in folder; false when it failed.
