@@ -136,6 +136,15 @@ std::string InfoMessage(const std::string& sensorId, const ExportDescription& de
     return QJsonDocument(info).toJson(QJsonDocument::Compact).toStdString();
 }
 
+std::optional<std::string> ParseInfoStarted(const std::string& payload)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(payload));
+    const QJsonValue started = document.object().value("started");
+    if (!started.isString())
+        return std::nullopt;
+    return started.toString().toStdString();
+}
+
 std::string WatchCsvHeader()
 {
     return "sensor_id,seq,time_iso8601,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,"

@@ -34,6 +34,10 @@ std::optional<PublishedMeasurement> ParseMeasurementMessage(const std::string& p
 // firmware text, port, parameter set (name: value), program and the start.
 std::string InfoMessage(const std::string& sensorId, const ExportDescription& description);
 
+// The `started` of an info message: when its publisher began; nullopt when
+// the payload is no info message.
+std::optional<std::string> ParseInfoStarted(const std::string& payload);
+
 // "sensor_id,seq,time_iso8601,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,anaMin_px\n"
 std::string WatchCsvHeader();
 

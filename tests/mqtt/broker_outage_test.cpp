@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -110,6 +112,45 @@ TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsTheGapsSince
     EXPECT_EQ(watch->Finish(), 0) << watch->Err();
     EXPECT_EQ(WatchedSeqs(watch->Out(), "s9"), (std::vector<long>{3, 4, 7}));
     EXPECT_NE(watch->Err().find("3 measurements of 1 sensors, 1 redeliveries skipped, 2 missing"), std::string::npos)
+        << watch->Err();
+}
+
+// Anybody who may publish under the prefix can send any seq on a sensor's
+// topic: one of 10^15 in the middle of a live run is a sequence of its own,
+// and every real message after it is still printed, none missing.
+TEST(BrokerOutage, OneForgedSeqOnALiveSensorsTopicHidesNoneOfItsRealMessages)
+{
+    MosquittoBroker broker;
+    broker.Start();
+    const std::string url = broker.url("p");
+    auto watch = Tarnovctl({"watch", "--mqtt", QString::fromStdString(url)});
+    ASSERT_TRUE(watch->WaitForError("subscribed to")) << watch->Err();
+    SimulatedSensor sensor(sim::SensorConfig{}, sim::LineOptions{});  // paced: 26 a second
+    auto publisher = Tarnovctl({"measure", "--port", QString::fromStdString(sensor.device()), "--mqtt",
+                                QString::fromStdString(url), "--sensor-id", "s1", "--count", "80"});
+    ASSERT_TRUE(watch->WaitFor([](const std::string& out, const std::string&) {
+        return WatchedSeqs(out, "s1").size() >= 20;
+    })) << watch->Out();
+    constexpr long kForged = 1000000000000000;
+    RawPublisher(broker).Publish("p/s1/measurement", MeasurementMessage(kForged, {}, MeasurementValues{}));
+
+    EXPECT_EQ(publisher->Finish(), 0) << publisher->Err();
+    ASSERT_EQ(CountsIn(publisher->Err()).delivered, 80) << publisher->Err();
+    ASSERT_TRUE(watch->WaitFor([](const std::string& out, const std::string&) {
+        return out.find("# s1 status: offline") != std::string::npos;
+    })) << watch->Out();
+    watch->Signal(SIGTERM);
+    EXPECT_EQ(watch->Finish(), 0);
+    std::vector<long> real = WatchedSeqs(watch->Out(), "s1");
+    ASSERT_EQ(std::count(real.begin(), real.end(), kForged), 1) << "printed, for it may be a publisher's";
+    real.erase(std::find(real.begin(), real.end(), kForged));
+    std::vector<long> measured(80);
+    std::iota(measured.begin(), measured.end(), 1);
+    EXPECT_EQ(real, measured) << "every real message printed, once and in order";
+    EXPECT_NE(watch->Err().find("s1: seq 1000000000000000 after "), std::string::npos) << watch->Err();
+    EXPECT_NE(watch->Err().find("watch: 81 measurements of 1 sensors, 0 redeliveries skipped, 0 missing, "
+                                "0 unreadable, 1 new or forged sequences"),
+              std::string::npos)
         << watch->Err();
 }
 
