@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/parameter_ranges.h"
 #include "cli/commands.h"
@@ -127,7 +128,11 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
             CsvOutput& out, MqttPublisher* publisher, const std::string& failedWrite)
 {
     std::string error;
-    Written written = WriteText(out, MeasurementCsvHeader(description), error);
+    // The header goes out with the first line: a file is replaced only once
+    // there is a measurement for it, so a sensor that answers the set-up and
+    // then falls silent leaves the old file as it was.
+    std::string header = MeasurementCsvHeader(description);
+    Written written = Written::Done;
     MeasurementValues m;
     QualityStatistics quality;
     const double start = platform::Timer();
@@ -141,7 +146,7 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
         const double arrived = platform::Timer() - start;
         const WallTime at = platform::WallClock();
         CopyMeasurement(s.link.pp, m, vars);
-        written = WriteText(out, MeasurementCsvLine(at, arrived, m), error);
+        written = WriteText(out, std::exchange(header, {}) + MeasurementCsvLine(at, arrived, m), error);
         if (written == Written::Done) {
             ++lines;
             quality.Add(m);  // as the lines written, which the count below tells
@@ -252,9 +257,9 @@ Command MeasureCommand()
                 "  --duration S        stop asking S seconds (e.g. 2 or 0.5) after the first\n"
                 "                      request; with --count, whichever comes first\n"
                 "  --csv FILE          write the CSV to FILE instead of standard output (- for\n"
-                "                      standard output). FILE is replaced once the sensor has\n"
-                "                      answered and the header is written; a write that fails\n"
-                "                      stops, keeping the lines written. Anything but a\n"
+                "                      standard output). FILE is replaced once the first\n"
+                "                      measurement is written with the header; a write that\n"
+                "                      fails stops, keeping the lines written. Anything but a\n"
                 "                      regular file (a device, a directory) is refused\n" +
                 MqttHelp(true),
             MeasureOptions(),

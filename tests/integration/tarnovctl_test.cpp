@@ -534,17 +534,27 @@ TEST_F(TarnovctlTest, SavesThatFailLeaveTheOldFileWholeAndSayWhyWithStatusThree)
         GTEST_SKIP() << "the full disk cases did not run: " << skipped;
 }
 
-TEST_F(TarnovctlTest, MeasureTouchesItsFileOnlyOnceTheSensorAnswered)
+TEST_F(TarnovctlTest, MeasureTouchesItsFileOnlyOnceItHasAMeasurementForIt)
 {
-    WriteFile(InDir("m.csv"), "yesterday's run\n");
-    const Outcome noPort = Tarnovctl({"measure", "--port", InDir("no-such-device"), "--csv", InDir("m.csv")});
+    WriteFile(InDir("keep.csv"), "yesterday's run\n");
+    const Outcome noPort = Tarnovctl({"measure", "--port", InDir("no-such-device"), "--csv", InDir("keep.csv")});
     EXPECT_EQ(noPort.status, 1) << noPort.err;
     SilentPty nobody;
     const Outcome silent =
-        Tarnovctl({"measure", "--port", QString::fromStdString(nobody.device()), "--csv", InDir("m.csv")});
+        Tarnovctl({"measure", "--port", QString::fromStdString(nobody.device()), "--csv", InDir("keep.csv")});
     EXPECT_EQ(silent.status, 1) << silent.err;
-    EXPECT_EQ(FileText(InDir("m.csv")), "yesterday's run\n");
-    EXPECT_EQ(QDir(InDir(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"m.csv"});
+    // Line check, hardware, parameter set and firmware text answered, then no measurement.
+    SimulatedSensor fallsSilent;
+    fallsSilent.server().SetFaults(FaultsWith([](auto& f) { f.commands = {cmd::Measurement}; f.silentAfter = 0; }));
+    const Outcome setUpOnly = Tarnovctl({"measure", "--port", Device(fallsSilent), "--csv", InDir("keep.csv")});
+    EXPECT_EQ(setUpOnly.status, 1) << setUpOnly.err;
+    EXPECT_NE(setUpOnly.err.find("Timeout RS232-Line!"), std::string::npos) << setUpOnly.err;
+    EXPECT_EQ(FileText(InDir("keep.csv")), "yesterday's run\n");
+    EXPECT_EQ(QDir(InDir(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.csv"});
+
+    SimulatedSensor answers;
+    ASSERT_EQ(Tarnovctl({"measure", "--port", Device(answers), "--count", "1", "--csv", InDir("keep.csv")}).status, 0);
+    EXPECT_EQ(CsvRows(FileText(InDir("keep.csv"))).size(), 2u) << "the header and its measurement replace it";
 }
 
 // Nothing but a regular file is read: a FIFO would block tarnovctl, /dev/zero
