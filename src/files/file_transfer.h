@@ -41,9 +41,9 @@ struct ParameterFileLoad {
 ParameterFileLoad LoadParameterFile(const std::string& path);
 
 // The load dialog, then the chosen file into pp and the parameter set.
-// Returns the dialog's result (0: cancelled). A file that cannot be read or
-// is refused leaves pp and the parameter set as they were and says why on
-// the status line (in szStatus, which PushGET shows again).
+// Returns the dialog's result (0: cancelled). How it went goes into
+// szStatus, for PushGET to show: a file that cannot be read or is refused
+// leaves pp and the parameter set as they were and says why.
 int ReadParaFromFile(Program& p);
 
 }  // namespace tarnov
