@@ -10,6 +10,7 @@
 #include "cli/run_limits.h"
 #include "cli/stop_signals.h"
 #include "cli/text_files.h"
+#include "files/measurement_csv.h"
 #include "files/terminal_text.h"
 #include "platform/io/timing.h"
 #include "publish/mqtt_messages.h"
@@ -34,9 +35,11 @@ public:
         if (message.topic.kind == "info")
             if (const auto started = ParseInfoStarted(message.payload))
                 seqs_.Started(id, *started);
+        // Made safe for the terminal, then a '#' line as every such line is
+        // (a double quote as a single one).
         if (message.topic.kind == "info" || message.topic.kind == "status")
-            return Write("# " + TerminalText(id) + " " + message.topic.kind + retained + ": " +
-                         TerminalText(message.payload) + "\n");
+            return Write("# " + CommentText(TerminalText(id)) + " " + message.topic.kind + retained + ": " +
+                         CommentText(TerminalText(message.payload)) + "\n");
         return true;
     }
 

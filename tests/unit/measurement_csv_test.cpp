@@ -161,7 +161,8 @@ TEST(MeasurementCsv, OutsideTextsStayOnTheirOwnCommentLine)
     };
     for (const Case& c : {Case{"FW\n2.41", "FW␊2.41"}, Case{"FW\r\n1,2,3", "FW␍␊1,2,3"},
                           Case{"a\"b,\"c\nd\"", "a'b,'c␊d'"}, Case{"#1 # 2", "#1 # 2"},
-                          Case{"tab\tdel\x7f", "tab␉del␡"}, Case{"\n", "␊"}, Case{"Größe ²", "Größe ²"}}) {
+                          Case{"tab\tdel\x7f", "tab␉del␡"}, Case{"\n", "␊"}, Case{"Größe ²", "Größe ²"},
+                          Case{"\u202Eevil\xC2\x9B" "2J", "\\u202eevil\\x9b2J"}, Case{"caf\xE9", "caf\uFFFD"}}) {
         SCOPED_TRACE(c.text);
         for (const bool inFirmware : {true, false}) {
             ExportDescription d = Description();
