@@ -79,8 +79,8 @@ void AddFaultOptions(QCommandLineParser& parser)
     parser.addOption({"wrong-echo", "Fault: reply frames with the command echo's low byte inverted."});
     parser.addOption({"split-bytes", "Fault: send answers one byte at a time, ms apart.", "ms"});
     parser.addOption({"fault-commands",
-                      "Limit the faults to these commands, e.g. 8 or 8,10; the others are answered as "
-                      "usual and not counted. Default: every command.",
+                      "Limit the faults to these commands (codes 1 to 12), e.g. 8 or 8,10; the others are "
+                      "answered as usual and not counted. Default: every command.",
                       "list"});
 }
 
@@ -95,7 +95,7 @@ void AddOptions(QCommandLineParser& parser)
     const QString text = QString::fromStdString(defaults.firmwareText);
     parser.addOption({"firmware-text",
                       QString("Firmware text the sensor reports, sent in Windows-1252 (at most 72 "
-                              "characters; 36 with --board 0). Default: \"%1\".")
+                              "characters, 36 with --board 0, each one the code page has). Default: \"%1\".")
                           .arg(text),
                       "text", text});
     const QString baud = QString::number(kDefaultLine.baud);
