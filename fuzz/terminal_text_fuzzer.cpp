@@ -5,7 +5,6 @@
 // first byte says where to split the rest, for the check in pieces.
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,16 +51,12 @@ void CheckText(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tarnov;
-    fuzz::FuzzInput input(data, size);
-    const std::uint8_t split = input.Byte();
-    const std::span<const std::uint8_t> rest = input.Rest();
-    const std::string_view text(reinterpret_cast<const char*>(rest.data()), rest.size());
-    fuzz::CheckText(text);
+    const fuzz::SplitText input = fuzz::TextSplitByFirstByte(data, size);
+    fuzz::CheckText(input.text);
 
     // After an ASCII byte every sequence has ended: the pieces are made safe alike.
-    const std::size_t at = text.empty() ? 0 : split % (text.size() + 1);
-    if (at == 0 || static_cast<std::uint8_t>(text[at - 1]) < 0x80)
-        fuzz::Require(TerminalText(text) == TerminalText(text.substr(0, at)) + TerminalText(text.substr(at)),
+    if (input.head().empty() || static_cast<std::uint8_t>(input.head().back()) < 0x80)
+        fuzz::Require(TerminalText(input.text) == TerminalText(input.head()) + TerminalText(input.tail()),
                       "a text is made safe the same in pieces split after an ASCII byte");
     return 0;
 }

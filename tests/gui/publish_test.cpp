@@ -39,6 +39,7 @@
 #include "publish/publish_dialog.h"
 #include "statistics/statistics_window.h"
 #include "support/acl_broker.h"
+#include "support/credentials_file.h"
 #include "support/file_system_fixtures.h"
 #include "support/mosquitto_broker.h"
 #include "support/resident_memory.h"
@@ -263,10 +264,7 @@ TEST_F(Publish, SettingsRefusedShowTheirReasonAsTextAndStartNothing)
     const QTemporaryDir files;
     MakeSparseFile(files.filePath("huge"), off_t{2} << 30);
     const WatchedFifo fifo(files.filePath("fifo"));
-    QFile control(files.filePath("control"));
-    ASSERT_TRUE(control.open(QIODevice::WriteOnly));
-    control.write("tester\x1B]0;x\x07\nsecret\n");
-    control.close();
+    WriteCredentialsFile(files.filePath("control"), "tester\x1B]0;x\x07\nsecret\n");
     const double peakBefore = PeakResidentMegabytes();
     for (const Refused& refused : kRefused) {
         SCOPED_TRACE(refused.name);
@@ -365,13 +363,9 @@ int MessagesHolding(Program& p, const QString& text)
 TEST_F(Publish, ACredentialsFileOpenToOthersIsUsedWithAWarningOnTheStatusLine)
 {
     const QTemporaryDir home;
-    const QString credentials = home.path() + "/broker-login";
-    {
-        QFile file(credentials);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("tester\nsecret-pw-91\n");
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    }
+    const QString credentials = WriteCredentialsFile(home.path() + "/broker-login", "tester\nsecret-pw-91\n",
+                                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                         QFile::ReadOther);
     SimulatedSensor sensor;
     Start({sensor.device()});
     OpenDialog();
@@ -395,13 +389,7 @@ TEST_F(Publish, MeasurementsTheBrokerRefusesTurnTheLampRedWithTheBrokersReason)
 {
     AclBroker acl;
     const QTemporaryDir home;
-    const QString credentials = home.path() + "/reader";
-    {
-        QFile file(credentials);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("reader\nreader\n");
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    const QString credentials = WriteCredentialsFile(home.path() + "/reader", "reader\nreader\n");
     SimulatedSensor sensor;
     Start({sensor.device()});
     OpenDialog();
@@ -429,13 +417,7 @@ TEST_F(Publish, ANewProgramPublishesAsTheLastOneWasSetAndOffMarksTheSensorOfflin
     broker.Start();
     Subscriber subscriber(broker.port(), "plant/#");
     const QTemporaryDir home;
-    const QString credentials = home.path() + "/broker-login";
-    {
-        QFile file(credentials);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("tester\nsecret-pw-91\n");
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    const QString credentials = WriteCredentialsFile(home.path() + "/broker-login", "tester\nsecret-pw-91\n");
     SimulatedSensor sensor;
     Start({sensor.device()});
     OpenDialog();

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "mqtt/loopback_peer.h"
 #include "mqtt/raw_publisher.h"
 #include "mqtt/running_program.h"
 #include "publish/mqtt_messages.h"
@@ -186,46 +187,24 @@ private:
 // keys would, answers with what no TLS client takes.
 class GarbledTlsPeer {
 public:
-    GarbledTlsPeer() : socket_(ListeningLoopbackSocket(port_, SOCK_STREAM | SOCK_NONBLOCK))
-    {
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~GarbledTlsPeer()
-    {
-        stop_ = true;
-        thread_.join();
-        ::close(socket_);
-    }
-    std::string url() const { return "mqtts://127.0.0.1:" + std::to_string(port_) + "/p"; }
+    std::string url() const { return peer_.url("mqtts"); }
     int connections() const { return connections_; }
 
 private:
-    void Serve()
+    void Answer(int peer)
     {
-        while (!stop_) {
-            pollfd listening{socket_, POLLIN, 0};
-            if (::poll(&listening, 1, 50) <= 0)
-                continue;
-            const int peer = ::accept(socket_, nullptr, nullptr);
-            if (peer < 0)
-                continue;
-            ++connections_;
-            pollfd hello{peer, POLLIN, 0};
-            char bytes[4096];
-            if (::poll(&hello, 1, 5000) > 0 && ::read(peer, bytes, sizeof bytes) > 0) {
-                std::this_thread::sleep_for(50ms);
-                const char answer[] = "HTTP/1.0 400 Bad Request\r\n\r\n";
-                [[maybe_unused]] const auto written = ::write(peer, answer, sizeof answer - 1);
-            }
-            ::close(peer);
+        ++connections_;
+        pollfd hello{peer, POLLIN, 0};
+        char bytes[4096];
+        if (::poll(&hello, 1, 5000) > 0 && ::read(peer, bytes, sizeof bytes) > 0) {
+            std::this_thread::sleep_for(50ms);
+            const char answer[] = "HTTP/1.0 400 Bad Request\r\n\r\n";
+            [[maybe_unused]] const auto written = ::write(peer, answer, sizeof answer - 1);
         }
     }
 
-    int port_ = 0;  // before socket_, whose making sets it
-    int socket_ = -1;
-    std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
-    std::thread thread_;
+    LoopbackPeer peer_{[this](int peer, const std::atomic<bool>&) { Answer(peer); }};  // last: it serves at once
 };
 
 TEST(BrokerOutage, AHandshakeThatFailsLateIsReportedAndTriedAgainAtTheBackOffsPace)

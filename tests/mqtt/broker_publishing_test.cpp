@@ -23,6 +23,7 @@
 #include "support/mosquitto_broker.h"
 #include "support/published_counts.h"
 #include "support/acl_broker.h"
+#include "support/credentials_file.h"
 #include "support/file_system_fixtures.h"
 #include "support/resident_memory.h"
 #include "support/simulated_sensor.h"
@@ -208,13 +209,9 @@ TEST(BrokerPublishing, CredentialsComeFromAFileOrTheEnvironmentAndAWrongOneIsRep
     PasswordBroker secured;
     SimulatedSensor sensor;
     QTemporaryDir dir;
-    const QString good = dir.filePath("good"), wrong = dir.filePath("wrong");
-    for (const auto& [path, text] : {std::pair{good, "alice\ns3cret:x\n"}, std::pair{wrong, "alice\nguess\n"}}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    }
+    const auto openToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QString good = WriteCredentialsFile(dir.filePath("good"), "alice\ns3cret:x\n", openToAll);
+    const QString wrong = WriteCredentialsFile(dir.filePath("wrong"), "alice\nguess\n");
     const std::string url = secured.broker.url("p");
     auto fromFile = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "5", "--mqtt-credentials", good}));
     EXPECT_EQ(fromFile->Finish(), 0) << fromFile->Err();
@@ -364,10 +361,7 @@ TEST(BrokerPublishing, SettingsThatCannotBeUsedAreRefusedBeforeTheSensorIsAsked)
     MakeSparseFile(dir.filePath("huge"), off_t{2} << 30);
     const WatchedFifo fifo(dir.filePath("fifo"));
     ASSERT_TRUE(fifo.made());
-    QFile control(dir.filePath("control"));
-    ASSERT_TRUE(control.open(QIODevice::WriteOnly));
-    control.write("alice\x1B[2J\ns3cret\n");
-    control.close();
+    WriteCredentialsFile(dir.filePath("control"), "alice\x1B[2J\ns3cret\n");
     const QString device = QString::fromStdString(sensor.device());
     const QStringList plain{"--mqtt", "mqtt://127.0.0.1/p"};
     const QStringList tls{"--mqtt", "mqtts://127.0.0.1/p"};

@@ -5,18 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "mqtt/loopback_peer.h"
 #include "mqtt/running_program.h"
-#include "support/mosquitto_broker.h"
 #include "support/published_counts.h"
 #include "support/simulated_sensor.h"
 
@@ -31,17 +29,7 @@ using namespace std::chrono_literals;
 // each ping answered. It notes the version of every CONNECT.
 class Mqtt311Broker {
 public:
-    Mqtt311Broker() : socket_(ListeningLoopbackSocket(port_, SOCK_STREAM | SOCK_NONBLOCK))
-    {
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~Mqtt311Broker()
-    {
-        stop_ = true;
-        thread_.join();
-        ::close(socket_);
-    }
-    std::string url() const { return "mqtt://127.0.0.1:" + std::to_string(port_) + "/p"; }
+    std::string url() const { return peer_.url("mqtt"); }
     std::vector<int> versions() const
     {
         const std::lock_guard lock(mutex_);
@@ -49,38 +37,23 @@ public:
     }
 
 private:
-    void Serve()
-    {
-        while (!stop_) {
-            pollfd listening{socket_, POLLIN, 0};
-            if (::poll(&listening, 1, 50) <= 0)
-                continue;
-            const int peer = ::accept(socket_, nullptr, nullptr);
-            if (peer < 0)
-                continue;
-            while (!stop_ && Answer(peer)) {
-            }
-            ::close(peer);
-        }
-    }
-
     // One packet from the client, answered; false when the connection ends.
-    bool Answer(int peer)
+    bool Answer(int peer, const std::atomic<bool>& stop)
     {
         std::string header;
-        if (!Read(peer, 1, header))
+        if (!Read(peer, 1, header, stop))
             return false;
         std::size_t length = 0;
         for (int shift = 0;; shift += 7) {
             std::string byte;
-            if (shift > 21 || !Read(peer, 1, byte))
+            if (shift > 21 || !Read(peer, 1, byte, stop))
                 return false;
             length |= static_cast<std::size_t>(byte[0] & 0x7F) << shift;
             if ((byte[0] & 0x80) == 0)
                 break;
         }
         std::string body;
-        if (!Read(peer, length, body))
+        if (!Read(peer, length, body, stop))
             return false;
         const int type = static_cast<unsigned char>(header[0]) >> 4;
         if (type == 1)  // CONNECT: the protocol name "MQTT", then the version
@@ -104,10 +77,10 @@ private:
         return Write(peer, std::string("\x20\x02\x00", 3) + (accepted ? '\x00' : '\x01')) && accepted;
     }
 
-    bool Read(int peer, std::size_t count, std::string& bytes)
+    static bool Read(int peer, std::size_t count, std::string& bytes, const std::atomic<bool>& stop)
     {
         bytes.clear();
-        while (bytes.size() < count && !stop_) {
+        while (bytes.size() < count && !stop) {
             pollfd ready{peer, POLLIN, 0};
             if (::poll(&ready, 1, 50) < 0)
                 return false;
@@ -127,12 +100,12 @@ private:
         return ::write(peer, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     }
 
-    int port_ = 0;  // before socket_, whose making sets it
-    int socket_ = -1;
-    std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     std::vector<int> versions_;
-    std::thread thread_;
+    LoopbackPeer peer_{[this](int peer, const std::atomic<bool>& stop) {  // last: it serves at once
+        while (!stop && Answer(peer, stop)) {
+        }
+    }};
 };
 
 TEST(ProtocolVersion, ABrokerOfMqtt311OnlyIsSpokenTo311AndTakesEverything)

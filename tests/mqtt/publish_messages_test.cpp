@@ -19,6 +19,7 @@
 #include "publish/mqtt_credentials.h"
 #include "publish/mqtt_messages.h"
 #include "publish/outbox.h"
+#include "support/credentials_file.h"
 #include "support/file_system_fixtures.h"
 #include "support/resident_memory.h"
 
@@ -125,16 +126,11 @@ TEST(Credentials, TheFileHoldsTheUserThenThePassword)
     }
 }
 
-// A credentials file as the user would write one: readable by them alone.
+// A credentials file in dir, as the user would write one: readable by them alone.
 std::string CredentialsFile(const QTemporaryDir& dir, const char* name, const std::string& text,
                             QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
 {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    file.setPermissions(permissions);
-    return path.toStdString();
+    return testing::WriteCredentialsFile(dir.filePath(name), QByteArray::fromStdString(text), permissions).toStdString();
 }
 
 // Sets the two variables for as long as it lives.
