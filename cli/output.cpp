@@ -26,8 +26,8 @@ void PrintLine(const std::string& utf8)
 void PrintFields(const std::vector<std::string>& utf8)
 {
     std::string line;
-    for (const std::string& field : utf8)
-        line += (line.empty() ? "" : "\t") + TerminalText(field);
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        line += (i == 0 ? "" : "\t") + TerminalText(utf8[i]);
     Put(stdout, line);
 }
 

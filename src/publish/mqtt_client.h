@@ -113,7 +113,7 @@ private:
 std::string MosquittoErrorText(int rc);
 
 // Whether an MQTT 5 reason code says the broker refused (0x80 and above).
-inline bool Refused(int reasonCode)
+inline bool IsRefusal(int reasonCode)
 {
     return reasonCode >= 0x80;
 }

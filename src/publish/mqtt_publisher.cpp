@@ -173,11 +173,11 @@ private:
         inFlight_.erase(sent);
         const bool measurement = topic == MeasurementTopic(config_.address, config_.sensorId);
         if (measurement) {
-            ++(Refused(reasonCode) ? refused_ : delivered_);
+            ++(IsRefusal(reasonCode) ? refused_ : delivered_);
             const std::lock_guard lock(mutex_);
-            refusing_ = Refused(reasonCode);
+            refusing_ = IsRefusal(reasonCode);
         }
-        if (Refused(reasonCode) && refusalsReported_.emplace(topic, reasonCode).second) {
+        if (IsRefusal(reasonCode) && refusalsReported_.emplace(topic, reasonCode).second) {
             {
                 const std::lock_guard lock(mutex_);
                 refusal_ = ReasonText(reasonCode);

@@ -22,7 +22,7 @@ public:
         options.address.host = "127.0.0.1";
         options.address.port = broker.port();
         MqttClient::Handlers handlers;
-        handlers.published = [this](int, int reasonCode) { taken_ += Refused(reasonCode) ? 0 : 1; };
+        handlers.published = [this](int, int reasonCode) { taken_ += IsRefusal(reasonCode) ? 0 : 1; };
         std::string error;
         client_ = MqttClient::Make(options, handlers, error);
         EXPECT_TRUE(client_) << error;
