@@ -28,15 +28,20 @@ bool IsCount(const std::string& value)
     return error == std::errc() && end == value.data() + value.size() && count >= 0;
 }
 
-// Plain decimals only: no sign, exponent, "inf" or "nan", which from_chars
-// would take.
-bool IsSeconds(const std::string& value)
+// Why value is no number of seconds, or "". Plain decimals only: no sign,
+// exponent, "inf" or "nan", which from_chars would take.
+std::string SecondsProblem(const std::string& value)
 {
-    if (value.empty() || value.find_first_not_of("0123456789.") != std::string::npos)
-        return false;
+    constexpr const char* kForm = "a number of seconds in digits and at most one '.', such as 2 or 0.5";
+    if (value.find_first_not_of("0123456789.") != std::string::npos)
+        return kForm;
     double seconds = 0.0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-    return error == std::errc() && end == value.data() + value.size() && seconds > 0.0;
+    if (error == std::errc::result_out_of_range)
+        return "a number of seconds this program can count";
+    if (error != std::errc() || end != value.data() + value.size())
+        return kForm;
+    return seconds > 0.0 ? "" : "a number of seconds above 0";
 }
 
 std::string Joined(const std::vector<std::string>& values)
@@ -110,12 +115,15 @@ private:
             value = words_[next_++];
         else
             return Fail(error, "--" + name + " needs " + option->valueName);
+        // An empty word is a script's unset variable more often than a choice.
+        if (value.empty())
+            return Fail(error, "--" + name + " needs " + option->valueName + ", not an empty word");
         if (!Listed(*option, value))
             return Fail(error, "--" + name + " must be " + Joined(option->values) + ", not '" + value + "'");
         if (option->count && !IsCount(value))
             return Fail(error, "--" + name + " must be a whole number from 0 on, not '" + value + "'");
-        if (option->seconds && !IsSeconds(value))
-            return Fail(error, "--" + name + " must be a number of seconds above 0, not '" + value + "'");
+        if (const std::string problem = option->seconds ? SecondsProblem(value) : ""; !problem.empty())
+            return Fail(error, "--" + name + " must be " + problem + ", not '" + value + "'");
         args_.options[name] = value;
         return true;
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/parameter_ranges.h"
 #include "cli/commands.h"
@@ -111,10 +112,13 @@ bool FinishPublishing(MqttPublisher& publisher)
     const std::uint64_t undelivered = publisher.Finish(kBrokerPatience);
     PrintPublisherEvents(&publisher);
     const MqttPublisher::Status status = publisher.CurrentStatus();
-    PrintMqttEvent("published " + std::to_string(status.measured) + ", delivered " +
-                   std::to_string(status.delivered) + ", dropped " + std::to_string(status.dropped) +
-                   ", undelivered " + std::to_string(undelivered) + " to " +
-                   MeasurementTopic(publisher.config().address, publisher.config().sensorId));
+    std::string summary = "published " + std::to_string(status.measured) + ", delivered " +
+                          std::to_string(status.delivered) + ", dropped " + std::to_string(status.dropped) +
+                          ", undelivered " + std::to_string(undelivered) + " to " +
+                          MeasurementTopic(publisher.config().address, publisher.config().sensorId);
+    if (status.refused > 0)
+        summary += "; the broker refused " + std::to_string(status.refused) + ": " + status.refusal;
+    PrintMqttEvent(summary);
     return status.dropped == 0 && undelivered == 0;
 }
 
@@ -124,7 +128,11 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
             CsvOutput& out, MqttPublisher* publisher, const std::string& failedWrite)
 {
     std::string error;
-    Written written = WriteText(out, MeasurementCsvHeader(description), error);
+    // The header goes out with the first line: a file is replaced only once
+    // there is a measurement for it, so a sensor that answers the set-up and
+    // then falls silent leaves the old file as it was.
+    std::string header = MeasurementCsvHeader(description);
+    Written written = Written::Done;
     MeasurementValues m;
     QualityStatistics quality;
     const double start = platform::Timer();
@@ -138,7 +146,7 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
         const double arrived = platform::Timer() - start;
         const WallTime at = platform::WallClock();
         CopyMeasurement(s.link.pp, m, vars);
-        written = WriteText(out, MeasurementCsvLine(at, arrived, m), error);
+        written = WriteText(out, std::exchange(header, {}) + MeasurementCsvLine(at, arrived, m), error);
         if (written == Written::Done) {
             ++lines;
             quality.Add(m);  // as the lines written, which the count below tells
@@ -160,7 +168,9 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
 std::unique_ptr<MqttPublisher> StartPublishing(const PublisherConfig& config, const ExportDescription& description)
 {
     PrintMqttEvent("publishing to " + MqttUrl(config.address) + " as " + config.sensorId);
-    return std::make_unique<MqttPublisher>(config, InfoMessage(config.sensorId, description));
+    auto publisher = std::make_unique<MqttPublisher>(config, InfoMessage(config.sensorId, description));
+    PrintPublisherEvents(publisher.get());  // a warning about the settings, before the first measurement
+    return publisher;
 }
 
 int RunMeasure(const Arguments& args)
@@ -247,9 +257,9 @@ Command MeasureCommand()
                 "  --duration S        stop asking S seconds (e.g. 2 or 0.5) after the first\n"
                 "                      request; with --count, whichever comes first\n"
                 "  --csv FILE          write the CSV to FILE instead of standard output (- for\n"
-                "                      standard output). FILE is replaced once the sensor has\n"
-                "                      answered and the header is written; a write that fails\n"
-                "                      stops, keeping the lines written. Anything but a\n"
+                "                      standard output). FILE is replaced once the first\n"
+                "                      measurement is written with the header; a write that\n"
+                "                      fails stops, keeping the lines written. Anything but a\n"
                 "                      regular file (a device, a directory) is refused\n" +
                 MqttHelp(true),
             MeasureOptions(),

@@ -9,7 +9,7 @@ namespace {
 int RunPorts(const Arguments&)
 {
     for (const platform::PortEntry& port : platform::SystemSerialPorts(1))
-        PrintLine(port.device() + "\t" + port.label);
+        PrintFields({port.device(), port.label});
     return kSuccess;
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cerrno>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -12,20 +11,16 @@
 #include "cli/stop_signals.h"
 #include "cli/text_files.h"
 #include "files/measurement_csv.h"
+#include "files/terminal_text.h"
 #include "platform/io/timing.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_subscriber.h"
+#include "publish/sequence_accounting.h"
 
 namespace tarnov::cli {
 namespace {
 
 using namespace std::chrono_literals;
-
-// What one publisher's seq numbers told so far.
-struct SensorTrack {
-    std::uint64_t lastSeq = 0;
-    std::uint64_t missing = 0;  // numbers skipped since the first seen: dropped by the publisher
-};
 
 // Prints each message as it comes and keeps the counts for the summary.
 class Watch {
@@ -37,9 +32,14 @@ public:
         const std::string retained = message.retained ? " (retained)" : "";
         if (message.topic.kind == "measurement")
             return TakeMeasurement(id, message.payload);
+        if (message.topic.kind == "info")
+            if (const auto started = ParseInfoStarted(message.payload))
+                seqs_.Started(id, *started);
+        // Made safe for the terminal, then a '#' line as every such line is
+        // (a double quote as a single one).
         if (message.topic.kind == "info" || message.topic.kind == "status")
-            return Write("# " + CommentText(id) + " " + message.topic.kind + retained + ": " +
-                         CommentText(message.payload) + "\n");
+            return Write("# " + CommentText(TerminalText(id)) + " " + message.topic.kind + retained + ": " +
+                         CommentText(TerminalText(message.payload)) + "\n");
         return true;
     }
 
@@ -57,12 +57,10 @@ public:
 
     void PrintSummary() const
     {
-        std::uint64_t missing = 0;
-        for (const auto& [id, track] : sensors_)
-            missing += track.missing;
-        PrintErrorLine("watch: " + std::to_string(lines_) + " measurements of " + std::to_string(sensors_.size()) +
-                       " sensors, " + std::to_string(redeliveries_) + " redeliveries skipped, " +
-                       std::to_string(missing) + " missing, " + std::to_string(unreadable_) + " unreadable");
+        PrintErrorLine("watch: " + std::to_string(lines_) + " measurements of " + std::to_string(seqs_.sensors()) +
+                       " sensors, " + std::to_string(seqs_.redeliveries()) + " redeliveries skipped, " +
+                       std::to_string(seqs_.missing()) + " missing, " + std::to_string(unreadable_) + " unreadable, " +
+                       std::to_string(seqs_.newSequences()) + " new or forged sequences");
     }
 
 private:
@@ -74,26 +72,20 @@ private:
             PrintMqttEvent("skipped a message of " + id + " that is not a measurement");
             return true;
         }
-        SensorTrack& track = sensors_[id];
-        // QoS 1 may bring a message again; seq tells. A 1 after more is a
-        // publisher that started anew.
-        const bool restarted = message->seq == 1 && track.lastSeq > 1;
-        if (message->seq <= track.lastSeq && !restarted) {
-            ++redeliveries_;
+        using Verdict = SequenceAccounting::Verdict;
+        const SequenceAccounting::Outcome seq = seqs_.Take(id, message->seq, platform::Timer());
+        if (seq.verdict == Verdict::Redelivery)
             return true;
-        }
-        // A watch that comes late misses nothing before its first message.
-        if (!restarted && track.lastSeq != 0)
-            track.missing += message->seq - track.lastSeq - 1;
-        track.lastSeq = message->seq;
+        if (seq.verdict == Verdict::NewSequence)
+            PrintMqttEvent(id + ": seq " + std::to_string(message->seq) + " after " + std::to_string(seq.last) +
+                           " is beyond what the publisher can have measured since: a new or forged sequence");
         ++lines_;
         return Write(WatchCsvLine(id, *message));
     }
 
     StreamOutput out_{""};
-    std::map<std::string, SensorTrack> sensors_;
+    SequenceAccounting seqs_;
     std::uint64_t lines_ = 0;
-    std::uint64_t redeliveries_ = 0;
     std::uint64_t unreadable_ = 0;
 };
 
@@ -103,6 +95,8 @@ int RunWatch(const Arguments& args)
     const auto config = ResolvePublishSettings(PublishSettingsOf(args), "", error);
     if (!config)
         return Fail(kWrongUsage, error);
+    for (const std::string& warning : config->warnings)
+        PrintMqttEvent(warning);
     Watch watch;
     bool writable = watch.Write(WatchCsvHeader());
     MqttSubscriber::Handlers handlers;
@@ -148,9 +142,15 @@ Command WatchCommand()
             "their units as 'measure' writes them. Info and status messages become '#'\n"
             "lines ('# ID status: offline'), marked '(retained)' when the broker kept\n"
             "them. A message that comes again (a QoS 1 redelivery) is known by its seq\n"
-            "and printed once. Ends after N lines, S seconds, Ctrl+C or SIGTERM; then\n"
-            "the counts (lines, redeliveries skipped, seq numbers missing after each\n"
-            "sensor's first message) go to standard error.\n\n" +
+            "and printed once. A seq far beyond what its publisher can have measured\n"
+            "since its last (anybody may publish under the prefix) is a new or forged\n"
+            "sequence, said on standard error, printed, and kept apart from the\n"
+            "sensor's real one. A measurement whose time is not ISO 8601 or whose values\n"
+            "are not numbers is unreadable and not printed; nothing a message holds\n"
+            "reaches the terminal raw. Ends after N lines, S seconds, Ctrl+C or SIGTERM;\n"
+            "then the counts (lines, redeliveries skipped, seq numbers missing after\n"
+            "each publisher's first message, unreadable messages, new or forged\n"
+            "sequences) go to standard error.\n\n" +
                 MqttHelp(false) +
                 "  --count N           stop after N measurement lines (default: no limit)\n"
                 "  --duration S        stop after S seconds\n"

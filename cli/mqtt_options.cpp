@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "cli/output.h"
-#include "files/measurement_csv.h"
 
 namespace tarnov::cli {
 
@@ -60,7 +59,7 @@ PublishSettings PublishSettingsOf(const Arguments& args)
 
 void PrintMqttEvent(const std::string& utf8)
 {
-    PrintErrorLine("mqtt: " + CommentText(utf8));
+    PrintErrorLine("mqtt: " + utf8);
 }
 
 }  // namespace tarnov::cli

@@ -18,7 +18,7 @@ std::string MqttHelp(bool publishing);
 
 PublishSettings PublishSettingsOf(const Arguments& args);
 
-// A text from the broker or a topic, on one line of standard error.
+// A text from the broker or a topic, on one line of standard error after "mqtt: ".
 void PrintMqttEvent(const std::string& utf8);
 
 }  // namespace tarnov::cli

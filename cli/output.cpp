@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "files/terminal_text.h"
 #include "link/sensor_text.h"
 
 namespace tarnov::cli {
@@ -19,12 +20,20 @@ void Put(std::FILE* stream, const std::string& line)
 
 void PrintLine(const std::string& utf8)
 {
-    Put(stdout, utf8);
+    Put(stdout, TerminalText(utf8));
+}
+
+void PrintFields(const std::vector<std::string>& utf8)
+{
+    std::string line;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        line += (i == 0 ? "" : "\t") + TerminalText(utf8[i]);
+    Put(stdout, line);
 }
 
 void PrintErrorLine(const std::string& utf8)
 {
-    Put(stderr, "tarnovctl: " + utf8);
+    Put(stderr, "tarnovctl: " + TerminalText(utf8));
 }
 
 int Fail(ExitStatus status, const std::string& utf8)
@@ -35,7 +44,7 @@ int Fail(ExitStatus status, const std::string& utf8)
 
 std::string LinkText(const std::string& cp1252)
 {
-    return DisplayableText(cp1252);
+    return Cp1252ToUtf8(cp1252);
 }
 
 }  // namespace tarnov::cli

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string_view>
 
 #include "link/frame.h"
 
@@ -55,6 +56,26 @@ public:
 private:
     std::span<const std::uint8_t> rest_;
 };
+
+// A text of any bytes and a place in it: the input's first byte picks the
+// place, the rest is the text, for the checks that a text converts the same
+// in pieces.
+struct SplitText {
+    std::string_view text;
+    std::size_t at = 0;  // 0 to text.size()
+
+    std::string_view head() const { return text.substr(0, at); }
+    std::string_view tail() const { return text.substr(at); }
+};
+
+inline SplitText TextSplitByFirstByte(const std::uint8_t* data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const std::uint8_t split = input.Byte();
+    const std::span<const std::uint8_t> rest = input.Rest();
+    const std::string_view text(reinterpret_cast<const char*>(rest.data()), rest.size());
+    return {text, text.empty() ? 0 : split % (text.size() + 1)};
+}
 
 inline void Require(bool holds, const char* invariant)
 {

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,15 +85,12 @@ void CheckText(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tarnov;
-    fuzz::FuzzInput input(data, size);
-    const std::uint8_t split = input.Byte();
-    const std::span<const std::uint8_t> rest = input.Rest();
-    const std::string_view text(reinterpret_cast<const char*>(rest.data()), rest.size());
+    const fuzz::SplitText input = fuzz::TextSplitByFirstByte(data, size);
+    const std::string_view text = input.text;
     fuzz::CheckText(text);
 
-    const std::size_t at = text.empty() ? 0 : split % (text.size() + 1);
-    const std::string_view head = text.substr(0, at);
-    const std::string_view tail = text.substr(at);
+    const std::string_view head = input.head();
+    const std::string_view tail = input.tail();
     fuzz::Require(Cp1252ToUtf8(text) == Cp1252ToUtf8(head) + Cp1252ToUtf8(tail), "a text converts the same in pieces");
     fuzz::Require(DisplayableText(text) == DisplayableText(head) + DisplayableText(tail),
                   "a text is made visible the same in pieces");

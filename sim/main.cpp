@@ -3,13 +3,17 @@
 // The first line on stdout is the device path to open as the serial port.
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QStringEncoder>
+#include <QHash>
+#include <QList>
 
 #include <climits>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
+#include "files/terminal_text.h"
+#include "link/frame.h"
+#include "link/sensor_text.h"
 #include "sim/pty_server.h"
 #include "sim/quit_on_signal.h"
 #include "sim/sensor_model.h"
@@ -50,6 +54,13 @@ constexpr WordOption kWordOptions[] = {
 const LineOptions kDefaultLine;
 
 constexpr int kWrongUsage = 2;  // arguments the simulator cannot serve as asked
+constexpr int kFailed = 1;      // no pty, no signal handlers
+
+// An argument quoted in a message, made safe for the terminal.
+std::string Shown(const QString& argument)
+{
+    return tarnov::TerminalText(argument.toStdString());
+}
 
 // Faults, for trying out how a program copes with a sensor that misbehaves.
 void AddFaultOptions(QCommandLineParser& parser)
@@ -70,8 +81,8 @@ void AddFaultOptions(QCommandLineParser& parser)
                       "Fault: store a SEND (commands 1 and 3) but never answer it, as some sensors do."});
     parser.addOption({"split-bytes", "Fault: send answers one byte at a time, ms apart.", "ms"});
     parser.addOption({"fault-commands",
-                      "Limit the faults to these commands, e.g. 8 or 8,10; the others are answered as "
-                      "usual and not counted. Default: every command.",
+                      "Limit the faults to these commands (codes 1 to 12), e.g. 8 or 8,10; the others are "
+                      "answered as usual and not counted. Default: every command.",
                       "list"});
 }
 
@@ -86,7 +97,7 @@ void AddOptions(QCommandLineParser& parser)
     const QString text = QString::fromStdString(defaults.firmwareText);
     parser.addOption({"firmware-text",
                       QString("Firmware text the sensor reports, sent in Windows-1252 (at most 72 "
-                              "characters; 36 with --board 0). Default: \"%1\".")
+                              "characters, 36 with --board 0, each one the code page has). Default: \"%1\".")
                           .arg(text),
                       "text", text});
     const QString baud = QString::number(kDefaultLine.baud);
@@ -119,17 +130,36 @@ std::optional<long long> IntegerOption(const QCommandLineParser& parser, const Q
     if (ok && value >= min && value <= max)
         return value;
     std::fprintf(stderr, "tarnov-sensor-sim: --%s must be a whole number from %lld to %lld, not \"%s\"\n",
-                 qPrintable(name), min, max, qPrintable(parser.value(name)));
+                 qPrintable(name), min, max, Shown(parser.value(name)).c_str());
     return std::nullopt;
 }
 
-// Windows-1252 is the sensor's code page. Without ICU, Qt has no encoder for
-// it; Latin-1 agrees with it outside 0x80 to 0x9F.
-std::string ToCp1252(const QString& text)
+// Windows-1252 is the sensor's code page: each character as the byte the
+// program reads it from, nullopt with a message on stderr for one the code
+// page lacks (an encoder would send 0x1A in its place, unseen).
+std::optional<std::string> ToCp1252(const QString& name, const QString& text)
 {
-    QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(text)) : text.toLatin1();
-    return bytes.toStdString();
+    static const QHash<uint, char> kBytes = [] {
+        QHash<uint, char> bytes;
+        for (int byte = 0; byte < 256; ++byte) {
+            const QList<uint> decoded =
+                QString::fromStdString(tarnov::Cp1252ToUtf8(std::string(1, static_cast<char>(byte)))).toUcs4();
+            if (decoded.size() == 1 && decoded[0] != 0xFFFD)
+                bytes.insert(decoded[0], static_cast<char>(byte));
+        }
+        return bytes;
+    }();
+    std::string bytes;
+    for (const uint c : text.toUcs4()) {
+        const auto found = kBytes.constFind(c);
+        if (found == kBytes.constEnd()) {
+            std::fprintf(stderr, "tarnov-sensor-sim: --%s holds U+%04X, which Windows-1252, the sensor's code page, lacks\n",
+                         qPrintable(name), c);
+            return std::nullopt;
+        }
+        bytes += *found;
+    }
+    return bytes;
 }
 
 std::optional<SensorConfig> ReadConfig(const QCommandLineParser& parser)
@@ -141,7 +171,10 @@ std::optional<SensorConfig> ReadConfig(const QCommandLineParser& parser)
             return std::nullopt;
         config.*option.field = static_cast<std::uint16_t>(*value);
     }
-    config.firmwareText = ToCp1252(parser.value("firmware-text"));
+    const std::optional<std::string> text = ToCp1252("firmware-text", parser.value("firmware-text"));
+    if (!text)
+        return std::nullopt;
+    config.firmwareText = *text;
     config.calibrationObjects = parser.isSet("calibration-objects");
     return config;
 }
@@ -170,9 +203,11 @@ std::optional<std::vector<std::uint16_t>> FaultCommands(const QCommandLineParser
     for (const QString& item : parser.value("fault-commands").split(',')) {
         bool ok = false;
         const uint command = item.trimmed().toUInt(&ok);
-        if (!ok || command > 0xFFFF) {
-            std::fprintf(stderr, "tarnov-sensor-sim: --fault-commands takes command codes such as 8,10, not \"%s\"\n",
-                         qPrintable(parser.value("fault-commands")));
+        if (!ok || command < 1 || command > tarnov::cmd::Calibration) {
+            std::fprintf(stderr,
+                         "tarnov-sensor-sim: --fault-commands takes command codes from 1 to %u such as 8,10, "
+                         "not \"%s\"\n",
+                         static_cast<unsigned>(tarnov::cmd::Calibration), Shown(parser.value("fault-commands")).c_str());
             return std::nullopt;
         }
         commands.push_back(static_cast<std::uint16_t>(command));
@@ -254,30 +289,38 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addVersionOption();
     AddOptions(parser);
+    // Every kind of wrong usage ends with the same status; process() would
+    // end an unknown option with 1. Once parse() has taken the arguments,
+    // process() only answers --help and --version.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        QString why = parser.errorText();
+        if (why.endsWith('.'))
+            why.chop(1);
+        std::fprintf(stderr, "tarnov-sensor-sim: %s; see --help\n", Shown(why).c_str());
+        return kWrongUsage;
+    }
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "tarnov-sensor-sim: unexpected argument \"%s\"; see --help\n",
-                     qPrintable(parser.positionalArguments().constFirst()));
+                     Shown(parser.positionalArguments().constFirst()).c_str());
         return kWrongUsage;
     }
 
     const std::optional<SensorConfig> config = ReadConfig(parser);
-    if (config && !FirmwareTextFits(parser, *config))
-        return kWrongUsage;
     const std::optional<LineOptions> line = ReadLine(parser);
     const std::optional<Faults> faults = ReadFaults(parser);
-    if (!config || !line || !faults)
-        return 1;
+    if (!config || !FirmwareTextFits(parser, *config) || !line || !faults)
+        return kWrongUsage;
     if (!tarnov::sim::QuitOnSignals(app)) {
         std::perror("tarnov-sensor-sim: signal handlers");
-        return 1;
+        return kFailed;
     }
     tarnov::sim::PtyServer server(tarnov::sim::SensorModel(*config), *line);
     server.SetFaults(*faults);
     std::string error;
     if (!server.Start(&error)) {
         std::fprintf(stderr, "tarnov-sensor-sim: %s\n", error.c_str());
-        return 1;
+        return kFailed;
     }
     std::printf("%s\n", server.DevicePath().c_str());
     std::fflush(stdout);

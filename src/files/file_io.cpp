@@ -189,15 +189,81 @@ QString InstallReason(const QString& target, int error)
     return SystemReason(error);
 }
 
+// A descriptor closed when it goes out of scope.
+struct Descriptor {
+    explicit Descriptor(int opened) : fd(opened) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const int fd;
+};
+
+// Up to limit bytes from fd, which never waits: a file that has nothing to
+// give yet (EAGAIN) is refused, and one that grew past limit since it was
+// looked at too.
+bool ReadAtMost(int fd, qint64 limit, QByteArray& bytes, QString& error)
+{
+    QByteArray text(static_cast<qsizetype>(limit + 1), Qt::Uninitialized);
+    qint64 total = 0;
+    while (total <= limit) {
+        const ssize_t n = ::read(fd, text.data() + total, static_cast<size_t>(limit + 1 - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            error = QStringLiteral("reading it would wait for more to come: it is not a file of stored data");
+            return false;
+        }
+        if (n < 0) {
+            error = SystemReason(errno);
+            return false;
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    if (total > limit) {
+        error = TooLarge(total, limit);
+        return false;
+    }
+    text.truncate(static_cast<qsizetype>(total));
+    bytes = text;
+    return true;
+}
+
 }  // namespace
 
 bool ReadRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& error)
 {
+    unsigned permissions = 0;
+    return ReadRegularFile(path, limit, bytes, error, permissions);
+}
+
+bool ReadRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& error, unsigned& permissions)
+{
     const QByteArray name = Native(path);
     struct stat info {};
-    // Looked at before it is opened: opening a FIFO waits for a writer, and
-    // opening a serial device would change its modem lines.
+    // Looked at before it is opened: opening a serial device would change
+    // its modem lines.
     if (::stat(name.constData(), &info) != 0) {
+        error = SystemReason(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = NotRegular(info.st_mode);
+        return false;
+    }
+    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.fd < 0) {
+        error = SystemReason(errno);
+        return false;
+    }
+    // What is read is what the descriptor has: looked at again, in case
+    // another file was put in its place in between, before any byte is read.
+    if (::fstat(file.fd, &info) != 0) {
         error = SystemReason(errno);
         return false;
     }
@@ -209,45 +275,8 @@ bool ReadRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QStri
         error = TooLarge(info.st_size, limit);
         return false;
     }
-    // O_NONBLOCK and the second look, in case the file was swapped in between.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = SystemReason(errno);
-        return false;
-    }
-    if (::fstat(fd, &info) != 0) {
-        error = SystemReason(errno);
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = NotRegular(info.st_mode);
-        ::close(fd);
-        return false;
-    }
-    QByteArray text(static_cast<qsizetype>(limit + 1), Qt::Uninitialized);
-    qint64 total = 0;
-    while (total <= limit) {
-        const ssize_t n = ::read(fd, text.data() + total, static_cast<size_t>(limit + 1 - total));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = SystemReason(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        total += n;
-    }
-    ::close(fd);
-    if (total > limit) {  // it grew since it was looked at
-        error = TooLarge(total, limit);
-        return false;
-    }
-    text.truncate(static_cast<qsizetype>(total));
-    bytes = text;
-    return true;
+    permissions = info.st_mode & 07777;
+    return ReadAtMost(file.fd, limit, bytes, error);
 }
 
 QString SaveRefusal(const QString& path)

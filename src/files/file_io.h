@@ -15,11 +15,16 @@ namespace tarnov {
 // edited by hand): a bigger file is something else and is not read on.
 inline constexpr qint64 kParameterFileLimit = 64 * 1024;
 
-// Reads the whole file at path. Refuses, without opening it for reading in a
-// way that could block, what is not a regular file (a FIFO, a device, a
-// directory, a socket), and a file of more than limit bytes. False with the
-// reason, e.g. "it is a directory, not a regular file".
+// Reads the whole file at path. Refuses what is not a regular file (a FIFO,
+// a device, a directory, a socket) without opening it, and, from the open
+// descriptor before one byte is read, a file of more than limit bytes. It is
+// opened without blocking, so a regular file that would block (/proc/kmsg)
+// is refused too. False with the reason, e.g. "it is a directory, not a
+// regular file".
 bool ReadRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& error);
+
+// The same, and the file's permission bits (07777) as the open descriptor has them.
+bool ReadRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& error, unsigned& permissions);
 
 // Why path cannot be saved, or "" when a save may go ahead: something there
 // that is not a regular file (a save would put a regular file in place of

@@ -119,8 +119,9 @@ void ReadParaFromFile(Program& p, const std::function<void()>& then)
                 p.link.pp = *load.packet;
                 CopyPPtoVars(p.link.pp, p.params);
             }
-            // Said also on success, so that an earlier refusal does not stay on the status line.
-            SetStatus(p.link, load.message);
+            // Said also on success, so that an earlier refusal does not stay
+            // on the status line; PushGET, which follows, shows it, once.
+            p.link.szStatus = load.message;
             then();
         },
         then);

@@ -46,9 +46,9 @@ struct ParameterFileLoad {
 ParameterFileLoad LoadParameterFile(const std::string& path);
 
 // The load dialog, then the chosen file into pp and the parameter set; then
-// runs afterwards, also when the dialog was cancelled. A file that cannot be
-// read or is refused leaves pp and the parameter set as they were and says
-// why on the status line (in szStatus, which PushGET shows again).
+// runs afterwards, also when the dialog was cancelled. How it went goes into
+// szStatus, for PushGET to show: a file that cannot be read or is refused
+// leaves pp and the parameter set as they were and says why.
 void ReadParaFromFile(Program& p, const std::function<void()>& then);
 
 }  // namespace tarnov

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "files/terminal_text.h"
+
 namespace tarnov {
 namespace {
 
@@ -43,6 +45,8 @@ std::string TimeColumns(const WallTime& at, double seconds)
 
 std::string CommentText(const std::string& utf8)
 {
+    // The rest of what a terminal obeys (C1, bidi overrides, ill-formed
+    // UTF-8) as TerminalText shows it, for a file that is shown with cat.
     std::string line;
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
@@ -55,7 +59,7 @@ std::string CommentText(const std::string& utf8)
             line += c == '"' ? '\'' : c;
         }
     }
-    return line;
+    return TerminalText(line);
 }
 
 std::vector<std::pair<const char*, std::uint16_t>> NamedParameterWords(const ParameterSet& v)

@@ -36,8 +36,10 @@ struct ExportDescription {
 };
 
 // A text from outside on one '#' line: a control character (a line end
-// above all) becomes its visible symbol, U+2400 + code (U+2421 for DEL), and
-// '"' becomes '\'', which no CSV reader takes for the start of a quoted field.
+// above all) becomes its visible symbol, U+2400 + code (U+2421 for DEL),
+// '"' becomes '\'', which no CSV reader takes for the start of a quoted
+// field, and C1, bidi overrides and ill-formed UTF-8 are shown as
+// TerminalText shows them.
 std::string CommentText(const std::string& utf8);
 
 // The words of the parameter set an export names, by their names.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tarnov {
 
@@ -18,6 +19,12 @@ struct WallTime {
 // ISO 8601 local time with milliseconds and the UTC offset:
 // "2026-12-19T04:05:06.789+01:00" ("+00:00" for UTC).
 std::string Iso8601(const WallTime& t);
+
+// Whether text is a date and time in ISO 8601's extended form, as a reader
+// of Iso8601 expects one: "YYYY-MM-DDTHH:MM:SS", a fraction of a second of
+// up to nine digits, and "Z" or the UTC offset "+HH:MM" (or none, for a
+// local time), each part within its range (a 30 February is none).
+bool IsIso8601(std::string_view text);
 
 // Seconds from `from` to `to`.
 double SecondsBetween(const WallTime& from, const WallTime& to);

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -42,6 +44,14 @@ std::string Seconds(std::chrono::milliseconds delay)
 std::string MosquittoErrorText(int rc)
 {
     return rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
+}
+
+std::string ReasonText(int reasonCode)
+{
+    std::string text = mosquitto_reason_string(reasonCode);
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
 }
 
 std::unique_ptr<MqttClient> MqttClient::Make(const Options& options, Handlers handlers, std::string& error)
@@ -82,13 +92,17 @@ bool MqttClient::Configure(std::string& error)
         error = "libmosquitto made no client: " + MosquittoErrorText(MOSQ_ERR_ERRNO);
         return false;
     }
-    mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    // A session the broker keeps asks for it in 3.1.1: MQTT 5 keeps one only
+    // for the Session Expiry Interval of the CONNECT, which the library's
+    // asynchronous connect cannot send.
+    protocol_ = clean ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311;
+    mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, protocol_);
     mosquitto_max_inflight_messages_set(mosq_, kInflight);
-    mosquitto_connect_with_flags_callback_set(mosq_, OnConnect);
-    mosquitto_disconnect_callback_set(mosq_, OnDisconnect);
-    mosquitto_publish_callback_set(mosq_, OnPublish);
-    mosquitto_subscribe_callback_set(mosq_, OnSubscribe);
-    mosquitto_message_callback_set(mosq_, OnMessage);
+    mosquitto_connect_v5_callback_set(mosq_, OnConnect);
+    mosquitto_disconnect_v5_callback_set(mosq_, OnDisconnect);
+    mosquitto_publish_v5_callback_set(mosq_, OnPublish);
+    mosquitto_subscribe_v5_callback_set(mosq_, OnSubscribe);
+    mosquitto_message_v5_callback_set(mosq_, OnMessage);
     mosquitto_log_callback_set(mosq_, OnLog);
     const MqttCredentials& c = options_.credentials;
     if (!c.user.empty() &&
@@ -224,8 +238,11 @@ std::optional<int> MqttClient::Publish(const std::string& topic, const std::stri
                                      retain);
     // Without a connection the library keeps a QoS 1 message and sends it
     // after the next one.
-    if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_NO_CONN)
+    if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_NO_CONN) {
+        if (handlers_.event)
+            handlers_.event("the library refused a message for " + topic + ": " + MosquittoErrorText(rc));
         return std::nullopt;
+    }
     Wake();
     return mid;
 }
@@ -246,13 +263,33 @@ void MqttClient::Disconnect(std::chrono::milliseconds patience)
         Turn(50ms);
 }
 
-void MqttClient::OnConnect(mosquitto*, void* self, int rc, int flags)
+// A broker of MQTT 3.1.1 answers a CONNECT of version 5 with its own
+// refusal of the version, which the library passes on as the one of MQTT 5.
+// The next try, at once, speaks 3.1.1 (and connects anew, so that the
+// library makes the client id 3.1.1 wants).
+bool MqttClient::FallBackTo311(int rc)
+{
+    if (protocol_ != MQTT_PROTOCOL_V5 ||
+        (rc != MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION && rc != CONNACK_REFUSED_PROTOCOL_VERSION))
+        return false;
+    protocol_ = MQTT_PROTOCOL_V311;
+    mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, protocol_);
+    triedOnce_ = false;
+    reported_ = true;  // not a failure
+    nextTry_ = std::chrono::steady_clock::now();
+    if (handlers_.event)
+        handlers_.event("the broker at " + MqttUrl(options_.address) + " does not speak MQTT 5; speaking MQTT 3.1.1");
+    return true;
+}
+
+void MqttClient::OnConnect(mosquitto*, void* self, int rc, int flags, const mosquitto_property*)
 {
     auto& client = *static_cast<MqttClient*>(self);
     if (rc != 0) {
         // The library closes the socket after a refusal.
-        client.Failed("the broker at " + MqttUrl(client.options_.address) +
-                      " refused the connection: " + mosquitto_connack_string(rc));
+        if (!client.FallBackTo311(rc))
+            client.Failed("the broker at " + MqttUrl(client.options_.address) + " refused the connection: " +
+                          (client.protocol_ == MQTT_PROTOCOL_V5 ? ReasonText(rc) : mosquitto_connack_string(rc)));
         return;
     }
     client.accepted_ = true;
@@ -263,7 +300,7 @@ void MqttClient::OnConnect(mosquitto*, void* self, int rc, int flags)
         client.handlers_.connected((flags & 1) != 0);
 }
 
-void MqttClient::OnDisconnect(mosquitto*, void* self, int rc)
+void MqttClient::OnDisconnect(mosquitto*, void* self, int rc, const mosquitto_property*)
 {
     auto& client = *static_cast<MqttClient*>(self);
     const bool wasAccepted = client.accepted_;
@@ -274,21 +311,21 @@ void MqttClient::OnDisconnect(mosquitto*, void* self, int rc)
                   ": " + MosquittoErrorText(rc));
 }
 
-void MqttClient::OnPublish(mosquitto*, void* self, int mid)
+void MqttClient::OnPublish(mosquitto*, void* self, int mid, int reasonCode, const mosquitto_property*)
 {
     auto& client = *static_cast<MqttClient*>(self);
     if (client.handlers_.published)
-        client.handlers_.published(mid);
+        client.handlers_.published(mid, reasonCode);
 }
 
-void MqttClient::OnSubscribe(mosquitto*, void* self, int, int, const int*)
+void MqttClient::OnSubscribe(mosquitto*, void* self, int, int, const int*, const mosquitto_property*)
 {
     auto& client = *static_cast<MqttClient*>(self);
     if (client.handlers_.subscribed)
         client.handlers_.subscribed();
 }
 
-void MqttClient::OnMessage(mosquitto*, void* self, const mosquitto_message* message)
+void MqttClient::OnMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property*)
 {
     auto& client = *static_cast<MqttClient*>(self);
     if (!client.handlers_.message || !message->topic)

@@ -4,7 +4,11 @@
 // and after a failure tries again with back-off (0.5 s, doubling to 30 s),
 // whatever the failure was, for a plant's broker may come back at any time.
 // QoS 1 messages the broker has not acknowledged are sent again after a
-// reconnection. Wake() from another thread ends a Turn's wait early. POSIX.
+// reconnection. It speaks MQTT 5, whose acknowledgements can say that the
+// broker refused a message (a user with read rights only), and MQTT 3.1.1
+// with a broker that refuses version 5; a session the broker is to keep is
+// asked for in 3.1.1 (see Configure). Wake() from another thread ends a
+// Turn's wait early. POSIX.
 #pragma once
 
 #include <chrono>
@@ -18,6 +22,8 @@
 
 struct mosquitto;
 struct mosquitto_message;
+struct mqtt5__property;
+typedef struct mqtt5__property mosquitto_property;
 
 namespace tarnov {
 
@@ -36,7 +42,8 @@ public:
     };
     struct Handlers {
         std::function<void(bool sessionKept)> connected;  // the broker accepted the connection
-        std::function<void(int mid)> published;           // the broker took message mid
+        // The broker answered message mid: took it (reasonCode below 0x80), or refused it.
+        std::function<void(int mid, int reasonCode)> published;
         std::function<void()> subscribed;
         std::function<void(const std::string& topic, const std::string& payload, bool retained)> message;
         std::function<void(const std::string& text)> event;  // connected, lost, refused, the next try
@@ -61,7 +68,7 @@ public:
     bool accepted() const { return accepted_; }  // connected, and the broker said yes
     bool open() const;                            // a socket, accepted or not yet
 
-    // QoS 1; the message id, or nullopt when the library refused the message.
+    // QoS 1; the message id, or nullopt when the library refused the message (an event says why).
     std::optional<int> Publish(const std::string& topic, const std::string& payload, bool retain);
     void Subscribe(const std::string& filter);  // QoS 1
 
@@ -77,16 +84,19 @@ private:
     bool AwaitingKick() const;
     void Failed(std::string what);
 
-    static void OnConnect(mosquitto*, void* self, int rc, int flags);
-    static void OnDisconnect(mosquitto*, void* self, int rc);
-    static void OnPublish(mosquitto*, void* self, int mid);
-    static void OnSubscribe(mosquitto*, void* self, int mid, int count, const int* granted);
-    static void OnMessage(mosquitto*, void* self, const mosquitto_message* message);
+    bool FallBackTo311(int rc);
+
+    static void OnConnect(mosquitto*, void* self, int rc, int flags, const mosquitto_property*);
+    static void OnDisconnect(mosquitto*, void* self, int rc, const mosquitto_property*);
+    static void OnPublish(mosquitto*, void* self, int mid, int reasonCode, const mosquitto_property*);
+    static void OnSubscribe(mosquitto*, void* self, int mid, int count, const int* granted, const mosquitto_property*);
+    static void OnMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property*);
     static void OnLog(mosquitto*, void* self, int level, const char* text);
 
     Options options_;
     Handlers handlers_;
     mosquitto* mosq_ = nullptr;
+    int protocol_ = 0;  // MQTT_PROTOCOL_V5 or MQTT_PROTOCOL_V311
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     bool triedOnce_ = false;
@@ -101,5 +111,14 @@ private:
 
 // The text of a libmosquitto result code.
 std::string MosquittoErrorText(int rc);
+
+// Whether an MQTT 5 reason code says the broker refused (0x80 and above).
+inline bool IsRefusal(int reasonCode)
+{
+    return reasonCode >= 0x80;
+}
+
+// The text of an MQTT 5 reason code, e.g. "not authorized".
+std::string ReasonText(int reasonCode);
 
 }  // namespace tarnov

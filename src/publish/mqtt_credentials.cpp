@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publish/mqtt_credentials.h"
 
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include <mosquitto.h>
+
+#include "files/file_io.h"
 
 namespace tarnov {
 namespace {
 
 // Far above any user name and password; a larger file is not such a file.
-constexpr std::streamsize kLargestFile = 64 * 1024;
+constexpr qint64 kLargestFile = 64 * 1024;
 
 std::string WithoutCarriageReturn(std::string line)
 {
@@ -25,16 +31,59 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
-}  // namespace
-
-std::string RegularFileRefusal(const std::string& path)
+bool HoldsAControlCharacter(const std::string& text)
 {
-    // Only a regular file: a folder would throw, a FIFO block.
-    std::error_code fault;
-    if (std::filesystem::is_regular_file(path, fault))
-        return {};
-    return "\"" + path + "\" is " + (std::filesystem::exists(path, fault) ? "not a regular file" : "not there");
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
 }
+
+// Why the credentials cannot be used, or "", naming where each came from.
+// Neither is quoted: a refusal goes to the screen.
+std::string Refusal(const MqttCredentials& c, const std::string& userFrom, const std::string& passwordFrom)
+{
+    if (HoldsAControlCharacter(c.user))
+        return userFrom + " holds a control character";
+    if (HoldsAControlCharacter(c.password))
+        return passwordFrom + " holds a control character";
+    // What the library would refuse only once it connects.
+    if (mosquitto_validate_utf8(c.user.data(), static_cast<int>(c.user.size())) != MOSQ_ERR_SUCCESS)
+        return userFrom + " is not UTF-8 text that MQTT allows";
+    return {};
+}
+
+std::string Octal(unsigned permissions)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04o", permissions & 07777);
+    return text;
+}
+
+std::optional<MqttCredentials> FromFile(const std::string& path, std::string& error, std::string& warning)
+{
+    const std::string named = "the credentials file \"" + path + "\"";
+    QByteArray bytes;
+    QString reason;
+    unsigned permissions = 0;
+    if (!ReadRegularFile(QString::fromStdString(path), kLargestFile, bytes, reason, permissions)) {
+        error = named + " cannot be read: " + reason.toStdString();
+        return std::nullopt;
+    }
+    MqttCredentials credentials = ParseCredentials(bytes.toStdString());
+    if (credentials.user.empty()) {
+        error = named + " names no user on its first line";
+        return std::nullopt;
+    }
+    if (error = Refusal(credentials, "the user name in " + named, "the password in " + named); !error.empty())
+        return std::nullopt;
+    if ((permissions & 077) != 0)
+        warning = named + " is open to others (permissions " + Octal(permissions) +
+                  "): anyone who reads it has the password; chmod 600 makes it yours alone";
+    return credentials;
+}
+
+}  // namespace
 
 MqttCredentials ParseCredentials(const std::string& text)
 {
@@ -46,31 +95,13 @@ MqttCredentials ParseCredentials(const std::string& text)
     return credentials;
 }
 
-std::optional<MqttCredentials> LoadCredentials(const std::string& path, std::string& error)
+std::optional<MqttCredentials> LoadCredentials(const std::string& path, std::string& error, std::string& warning)
 {
-    if (path.empty())
-        return MqttCredentials{Environment("TARNOV_MQTT_USERNAME"), Environment("TARNOV_MQTT_PASSWORD")};
-    if (const std::string refusal = RegularFileRefusal(path); !refusal.empty()) {
-        error = "the credentials file " + refusal;
+    if (!path.empty())
+        return FromFile(path, error, warning);
+    const MqttCredentials credentials{Environment("TARNOV_MQTT_USERNAME"), Environment("TARNOV_MQTT_PASSWORD")};
+    if (error = Refusal(credentials, "TARNOV_MQTT_USERNAME", "TARNOV_MQTT_PASSWORD"); !error.empty())
         return std::nullopt;
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::string text;
-    if (file)
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file && !file.eof()) {
-        error = "cannot read the credentials file \"" + path + "\"";
-        return std::nullopt;
-    }
-    if (static_cast<std::streamsize>(text.size()) > kLargestFile) {
-        error = "the credentials file \"" + path + "\" is too large to hold a user name and a password";
-        return std::nullopt;
-    }
-    MqttCredentials credentials = ParseCredentials(text);
-    if (credentials.user.empty()) {
-        error = "the credentials file \"" + path + "\" names no user on its first line";
-        return std::nullopt;
-    }
     return credentials;
 }
 

@@ -18,13 +18,16 @@ struct MqttCredentials {
 // part of either.
 MqttCredentials ParseCredentials(const std::string& text);
 
-// Why path is no file to read settings from ("\"path\" is not there"), or
-// "" for a regular file.
-std::string RegularFileRefusal(const std::string& path);
-
-// From the file at path, when path is not empty; otherwise from
+// From the file at path, when path is not empty (read as every file is: a
+// regular file of at most 64 KiB, never waiting); otherwise from
 // TARNOV_MQTT_USERNAME and TARNOV_MQTT_PASSWORD (none when unset). nullopt
-// with the reason in error when the file cannot be read or names no user.
-std::optional<MqttCredentials> LoadCredentials(const std::string& path, std::string& error);
+// with the reason in error when the file cannot be read or names no user,
+// when the user name or password holds a control character (which no
+// broker takes, and a stray line end in a file makes likely) or the user
+// name is not UTF-8 text that MQTT allows: refused before any sensor or
+// broker is asked, not at the first connection. A file that others
+// than its owner may read or change is still used, with a warning, as ssh
+// gives one.
+std::optional<MqttCredentials> LoadCredentials(const std::string& path, std::string& error, std::string& warning);
 
 }  // namespace tarnov

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "files/terminal_text.h"
+
 namespace tarnov {
 namespace {
 
@@ -100,11 +102,12 @@ std::optional<PublishedMeasurement> ParseMeasurementMessage(const std::string& p
     const QJsonObject object = document.object();
     // seq is below 2^53, where a JSON number stays exact.
     const auto seq = WholeNumber(object.value("seq"), 1, std::int64_t{1} << 53);
-    if (!seq || !object.value("time").isString())
+    const std::string time = object.value("time").toString().toStdString();
+    if (!seq || !IsIso8601(time))
         return std::nullopt;
     PublishedMeasurement message;
     message.seq = static_cast<std::uint64_t>(*seq);
-    message.time = object.value("time").toString().toStdString();
+    message.time = time;
     FieldValues values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto value = WholeNumber(object.value(kFields[i].name), kFields[i].lowest, kFields[i].highest);
@@ -133,6 +136,15 @@ std::string InfoMessage(const std::string& sensorId, const ExportDescription& de
     return QJsonDocument(info).toJson(QJsonDocument::Compact).toStdString();
 }
 
+std::optional<std::string> ParseInfoStarted(const std::string& payload)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(payload));
+    const QJsonValue started = document.object().value("started");
+    if (!started.isString())
+        return std::nullopt;
+    return started.toString().toStdString();
+}
+
 std::string WatchCsvHeader()
 {
     return "sensor_id,seq,time_iso8601,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,"
@@ -141,7 +153,8 @@ std::string WatchCsvHeader()
 
 std::string WatchCsvLine(const std::string& sensorId, const PublishedMeasurement& message)
 {
-    std::string line = CsvField(sensorId) + "," + std::to_string(message.seq) + "," + CsvField(message.time);
+    std::string line =
+        CsvField(TerminalText(sensorId)) + "," + std::to_string(message.seq) + "," + CsvField(message.time);
     for (const std::int64_t value : ValuesOf(message.values))
         line += "," + std::to_string(value);
     return line + "\n";

@@ -4,8 +4,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include "publish/mqtt_client.h"
@@ -20,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 // Handed to the library at once; the rest waits in the outbox, where the
 // bound applies.
-constexpr int kInFlight = 64;
+constexpr std::size_t kInFlight = 64;
 // After the patience of Finish, how long "offline" may take to go out.
 constexpr auto kFarewell = 1s;
 
@@ -31,6 +32,8 @@ public:
     Worker(PublisherConfig config, std::string info) : config_(std::move(config)), outbox_(config_.queueBound)
     {
         info_ = std::move(info);
+        for (const std::string& warning : config_.warnings)
+            Report(warning);
         MqttClient::Options options;
         options.address = config_.address;
         options.credentials = config_.credentials;
@@ -70,14 +73,17 @@ public:
 
     Status CurrentStatus() const
     {
-        // In this order, so that the two parts of measured never exceed it.
+        // In this order, so that the parts of measured never exceed it.
         Status status;
         status.delivered = delivered_;
+        status.refused = refused_;
         status.dropped = outbox_.dropped();
         status.measured = measured_;
-        status.waiting = status.measured - status.delivered - status.dropped;
+        status.waiting = status.measured - status.delivered - status.refused - status.dropped;
         const std::lock_guard lock(mutex_);
         status.state = state_;
+        status.refusing = refusing_;
+        status.refusal = refusal_;
         status.detail = detail_;
         return status;
     }
@@ -102,7 +108,7 @@ public:
         }
         SetState(Status::State::Finished);
         const Status status = CurrentStatus();
-        return status.waiting;
+        return status.waiting + status.refused;
     }
 
     const PublisherConfig& config() const { return config_; }
@@ -113,13 +119,9 @@ private:
         MqttClient::Handlers handlers;
         handlers.connected = [this](bool) {
             PublishInfo();
-            SendToBroker(StatusTopic(config_.address, config_.sensorId), kOnline, true, false);
+            SendToBroker(StatusTopic(config_.address, config_.sensorId), kOnline, true);
         };
-        handlers.published = [this](int mid) {
-            --inFlight_;
-            if (measurementIds_.erase(mid) != 0)
-                ++delivered_;
-        };
+        handlers.published = [this](int mid, int reasonCode) { Answered(mid, reasonCode); };
         handlers.event = [this](const std::string& text) { Report(text); };
         return handlers;
     }
@@ -144,11 +146,11 @@ private:
                     RenewInfo();
                     HandOver();
                 }
-                if (finishing && !farewellSent && (pastDeadline || (outbox_.size() == 0 && inFlight_ == 0))) {
-                    SendToBroker(StatusTopic(config_.address, config_.sensorId), kOffline, true, false);
+                if (finishing && !farewellSent && (pastDeadline || (outbox_.size() == 0 && inFlight_.empty()))) {
+                    SendToBroker(StatusTopic(config_.address, config_.sensorId), kOffline, true);
                     farewellSent = true;
                 }
-                if (farewellSent && (inFlight_ == 0 || now >= Deadline() + kFarewell))
+                if (farewellSent && (inFlight_.empty() || now >= Deadline() + kFarewell))
                     break;
             } else if (pastDeadline) {
                 break;
@@ -161,26 +163,43 @@ private:
         client_->Disconnect(kFarewell);
     }
 
-    void HandOver()
+    // The broker's acknowledgement of message mid.
+    void Answered(int mid, int reasonCode)
     {
-        while (inFlight_ < kInFlight) {
-            auto payload = outbox_.Take();
-            if (!payload)
-                return;
-            SendToBroker(MeasurementTopic(config_.address, config_.sensorId), *payload, false, true);
+        const auto sent = inFlight_.find(mid);
+        if (sent == inFlight_.end())
+            return;
+        const std::string topic = std::move(sent->second);
+        inFlight_.erase(sent);
+        const bool measurement = topic == MeasurementTopic(config_.address, config_.sensorId);
+        if (measurement) {
+            ++(IsRefusal(reasonCode) ? refused_ : delivered_);
+            const std::lock_guard lock(mutex_);
+            refusing_ = IsRefusal(reasonCode);
+        }
+        if (IsRefusal(reasonCode) && refusalsReported_.emplace(topic, reasonCode).second) {
+            {
+                const std::lock_guard lock(mutex_);
+                refusal_ = ReasonText(reasonCode);
+            }
+            Report("the broker refused: " + ReasonText(reasonCode) + " (" + topic + ")");
         }
     }
 
-    void SendToBroker(const std::string& topic, const std::string& payload, bool retain, bool measurement)
+    void HandOver()
     {
-        const auto mid = client_->Publish(topic, payload, retain);
-        if (!mid) {
-            Report("the library refused a message for " + topic);
-            return;
+        while (inFlight_.size() < kInFlight) {
+            auto payload = outbox_.Take();
+            if (!payload)
+                return;
+            SendToBroker(MeasurementTopic(config_.address, config_.sensorId), *payload, false);
         }
-        ++inFlight_;
-        if (measurement)
-            measurementIds_.insert(*mid);
+    }
+
+    void SendToBroker(const std::string& topic, const std::string& payload, bool retain)
+    {
+        if (const auto mid = client_->Publish(topic, payload, retain))
+            inFlight_[*mid] = topic;
     }
 
     void PublishInfo()
@@ -191,7 +210,7 @@ private:
             info = info_;
             infoChanged_ = false;
         }
-        SendToBroker(InfoTopic(config_.address, config_.sensorId), info, true, false);
+        SendToBroker(InfoTopic(config_.address, config_.sensorId), info, true);
     }
 
     void RenewInfo()
@@ -230,17 +249,20 @@ private:
     std::thread thread_;
     std::atomic<std::uint64_t> measured_{0};
     std::atomic<std::uint64_t> delivered_{0};
+    std::atomic<std::uint64_t> refused_{0};
     std::atomic<bool> finishing_{false};
 
     // The connection thread's own.
-    int inFlight_ = 0;
-    std::unordered_set<int> measurementIds_;
+    std::unordered_map<int, std::string> inFlight_;  // the topic of each message sent and not yet answered
+    std::set<std::pair<std::string, int>> refusalsReported_;  // topic and reason
 
     mutable std::mutex mutex_;  // guards what follows
     std::string info_;
     bool infoChanged_ = false;
     Clock::time_point deadline_{};
     Status::State state_ = Status::State::Connecting;
+    bool refusing_ = false;
+    std::string refusal_;
     std::string detail_;
     std::vector<std::string> events_;
 };

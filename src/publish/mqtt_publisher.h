@@ -6,6 +6,9 @@
 // On every connection the sensor's info is published retained on its info
 // topic and "online" on its status topic; the last will, which the broker
 // sends when the publisher vanishes, and the end of publishing set "offline".
+// A message the broker refuses (MQTT 5 says so in its acknowledgement, e.g.
+// for a user who may only read) is counted as refused, not delivered, and
+// the refusal is reported once for each topic and reason.
 #pragma once
 
 #include <chrono>
@@ -27,8 +30,11 @@ public:
         State state = State::Connecting;  // Waiting: for the next try after a failure
         std::uint64_t measured = 0;       // messages given to Publish
         std::uint64_t delivered = 0;      // of those, taken by the broker
-        std::uint64_t waiting = 0;        // queued or sent and not yet taken
+        std::uint64_t refused = 0;        // answered by the broker with a refusal (MQTT 5: "not authorized")
+        std::uint64_t waiting = 0;        // queued or sent and not yet answered
         std::uint64_t dropped = 0;        // the oldest, dropped from a full queue
+        bool refusing = false;            // the broker's last answer to a measurement was a refusal
+        std::string refusal;              // its reason for the last one refused
         std::string detail;               // the last event, as TakeEvents gave it
     };
 
@@ -53,8 +59,9 @@ public:
     std::vector<std::string> TakeEvents();
 
     // Gives the broker up to patience to take what is queued, publishes
-    // "offline" and disconnects. Returns how many messages it did not take
-    // (beside those dropped before). Once only; Publish does nothing after.
+    // "offline" and disconnects. Returns how many messages it did not take,
+    // still waiting or refused (beside those dropped before). Once only;
+    // Publish does nothing after.
     std::uint64_t Finish(std::chrono::milliseconds patience);
 
     const PublisherConfig& config() const;

@@ -17,11 +17,16 @@ const QColor kRed(0xd9, 0x30, 0x25);
 
 QString Counts(const MqttPublisher::Status& status)
 {
-    return QObject::tr("Measured: %1; taken by the broker: %2; waiting: %3; dropped: %4")
-        .arg(status.measured)
-        .arg(status.delivered)
-        .arg(status.waiting)
-        .arg(status.dropped);
+    QString counts = QObject::tr("Measured: %1; taken by the broker: %2; waiting: %3; dropped: %4")
+                         .arg(status.measured)
+                         .arg(status.delivered)
+                         .arg(status.waiting)
+                         .arg(status.dropped);
+    if (status.refused > 0)
+        counts += QObject::tr("; refused by the broker: %1 (%2)")
+                      .arg(status.refused)
+                      .arg(QString::fromStdString(status.refusal));
+    return counts;
 }
 
 }  // namespace
@@ -59,9 +64,10 @@ void PublishIndicator::Show(const MqttPublisher::Status& status, const Publisher
         text = QObject::tr("MQTT: connecting (%1 waiting)").arg(status.waiting);
         break;
     case State::Connected:
-        colour = kGreen;
-        word = QObject::tr("connected");
-        text = QObject::tr("MQTT: connected · %1 sent").arg(status.delivered);
+        colour = status.refusing ? kRed : kGreen;
+        word = status.refusing ? QObject::tr("refused by the broker") : QObject::tr("connected");
+        text = status.refusing ? QObject::tr("MQTT: refused by the broker · %1 refused").arg(status.refused)
+                               : QObject::tr("MQTT: connected · %1 sent").arg(status.delivered);
         break;
     case State::Waiting:
         colour = kRed;

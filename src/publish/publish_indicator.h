@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The publishing lamp LEDPublish beside the link lamp: green while the broker
 // takes the measurements, yellow while connecting, red while waiting to
-// reconnect or when the settings were refused, off while publishing is off.
+// reconnect, while the broker refuses the measurements (a user who may only
+// read) or when the settings were refused, off while publishing is off.
 // Its text counts what was sent, or what waits and was dropped; its tooltip
 // names the broker, the topic, every count and the last event.
 #pragma once

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "publish/mqtt_address.h"
 #include "publish/mqtt_credentials.h"
@@ -30,11 +31,13 @@ struct PublisherConfig {
     MqttCredentials credentials;
     std::string caFile;
     std::size_t queueBound = kDefaultQueueBound;
+    std::vector<std::string> warnings;  // settings used as they are, but worth a word (a credentials file open to others)
 };
 
 // settings checked and completed for the sensor on portPath: the URL
-// parsed, the sensor id given or made, the credentials read. nullopt with the
-// reason in error.
+// parsed, the sensor id given or made, the credentials read, the CA file
+// looked at (read as every file is, before the library reads it). nullopt
+// with the reason in error.
 std::optional<PublisherConfig> ResolvePublishSettings(const PublishSettings& settings, const std::string& portPath,
                                                       std::string& error);
 

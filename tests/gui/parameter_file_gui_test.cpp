@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/message_log.h"
+#include "app/message_window.h"
 #include "app/panel_mapping.h"
 #include "files/file_transfer.h"
 #include "files/parameter_file.h"
@@ -115,6 +117,15 @@ protected:
     QString InDir(const QString& name) const { return dir_.filePath(name); }
     SimulatedSensor& sensor() { return sensor_; }
 
+    // How often View > Messages holds text as a line of its own.
+    int TimesInMessages(const QString& text)
+    {
+        int times = 0;
+        for (const LoggedMessage& line : MessagesOf(p())->log().lines())
+            times += line.text == text ? 1 : 0;
+        return times;
+    }
+
     // Presses button and answers the file dialog it opens with path.
     std::shared_ptr<SeenDialog> Answer(const QString& path, QAbstractButton* button)
     {
@@ -194,6 +205,7 @@ TEST_F(ParameterFile, LoadBringsAnOriginalFileIntoRangeOnBothPanels)
     EXPECT_EQ(platform::GetRingValue(m.RINGTrigMode), 3) << "line 16 goes to both deltaTol and trigMode";
     EXPECT_EQ(p().params.slope, SLOPEMULTI);
     EXPECT_EQ(m.TEXTStatus->text(), "Parameter file \"" + InDir("original.dat") + "\" loaded");
+    EXPECT_EQ(TimesInMessages("Parameter file \"" + InDir("original.dat") + "\" loaded"), 1) << "said once";
     EXPECT_TRUE(sensor().commands().empty()) << "the file target sends nothing to the sensor";
 }
 
@@ -265,6 +277,7 @@ TEST_F(ParameterFile, RefusedFileKeepsTheParameterSetAndSaysWhichFileAndWhy)
         Click(m.BTNGet);
         ASSERT_TRUE(SettleDialogs());
         EXPECT_EQ(m.TEXTStatus->text(), c.message);
+        EXPECT_EQ(TimesInMessages(c.message), 1) << "said once";
         EXPECT_EQ(p().params, before) << c.name.toStdString();
         EXPECT_EQ(p().link.pp, ppBefore) << c.name.toStdString();
         EXPECT_EQ(m.NUMPower->word(), 321) << c.name.toStdString();

@@ -38,7 +38,11 @@
 #include "publish/program_publishing.h"
 #include "publish/publish_dialog.h"
 #include "statistics/statistics_window.h"
+#include "support/acl_broker.h"
+#include "support/credentials_file.h"
+#include "support/file_system_fixtures.h"
 #include "support/mosquitto_broker.h"
+#include "support/resident_memory.h"
 
 namespace tarnov::testing {
 namespace {
@@ -209,12 +213,14 @@ protected:
     const PublisherConfig& Config() { return p().publishing->publisher()->config(); }
 };
 
-// The URL refused by the address's rules, the sensor id by the topic's;
-// the settings then stay unremembered and nothing publishes.
+// The URL refused by the address's rules, the sensor id by the topic's, a
+// credentials file (in the test's folder) that is none or holds what no
+// broker takes; the settings then stay unremembered and nothing publishes.
 struct Refused {
     const char* name;
     const char* url;
     const char* sensorId;
+    const char* credentials = "";
 };
 const Refused kRefused[] = {
     {"not_mqtt", "http://127.0.0.1:1883/plant", ""},
@@ -223,6 +229,9 @@ const Refused kRefused[] = {
     {"markup", "<b>mqtt</b>://<img src=x>", ""},
     {"a_sensor_id_of_two_levels", "mqtt://127.0.0.1/plant", "line/3"},
     {"a_sensor_id_with_a_wildcard", "mqtt://127.0.0.1/plant", "line+"},
+    {"credentials_of_2_GiB", "mqtt://127.0.0.1/plant", "", "huge"},
+    {"credentials_in_a_FIFO", "mqtt://127.0.0.1/plant", "", "fifo"},
+    {"a_control_character_in_the_user_name", "mqtt://127.0.0.1/plant", "", "control"},
 };
 
 TEST_F(Publish, SettingsRefusedShowTheirReasonAsTextAndStartNothing)
@@ -252,11 +261,18 @@ TEST_F(Publish, SettingsRefusedShowTheirReasonAsTextAndStartNothing)
     EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << "each Alt+letter once: "
                                                                                      << letters.join(' ').toStdString();
     QTest::keyClick(opened.focusWidget(), Qt::Key_Escape);
+    const QTemporaryDir files;
+    MakeSparseFile(files.filePath("huge"), off_t{2} << 30);
+    const WatchedFifo fifo(files.filePath("fifo"));
+    WriteCredentialsFile(files.filePath("control"), "tester\x1B]0;x\x07\nsecret\n");
+    const double peakBefore = PeakResidentMegabytes();
     for (const Refused& refused : kRefused) {
         SCOPED_TRACE(refused.name);
         PublishDialog& dialog = OpenDialog();
         Type(QKeySequence(Qt::ALT | Qt::Key_U), "publishUrl", QString::fromUtf8(refused.url));
         Type(QKeySequence(Qt::ALT | Qt::Key_S), "publishSensorId", QString::fromUtf8(refused.sensorId));
+        Type(QKeySequence(Qt::ALT | Qt::Key_R), "publishCredentialsFile",
+             *refused.credentials ? files.filePath(refused.credentials) : QString());
         SetPublish(true);
         PressEnter();
 
@@ -275,6 +291,8 @@ TEST_F(Publish, SettingsRefusedShowTheirReasonAsTextAndStartNothing)
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
     }
+    EXPECT_LT(PeakResidentMegabytes() - peakBefore, 100.0) << "no file was read whole";
+    EXPECT_FALSE(fifo.readerSeen()) << "the FIFO was opened for reading";
 }
 
 TEST_F(Publish, EveryReplyOfBothLiveModesReachesASubscriberWhileTheLampCounts)
@@ -333,19 +351,73 @@ TEST_F(Publish, EveryReplyOfBothLiveModesReachesASubscriberWhileTheLampCounts)
     EXPECT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(status) == kOffline; }, kBrokerWait));
 }
 
+// The lines of View > Messages that hold text.
+int MessagesHolding(Program& p, const QString& text)
+{
+    int count = 0;
+    for (const LoggedMessage& line : MessagesOf(p)->log().lines())
+        count += line.text.contains(text) ? 1 : 0;
+    return count;
+}
+
+TEST_F(Publish, ACredentialsFileOpenToOthersIsUsedWithAWarningOnTheStatusLine)
+{
+    const QTemporaryDir home;
+    const QString credentials = WriteCredentialsFile(home.path() + "/broker-login", "tester\nsecret-pw-91\n",
+                                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                         QFile::ReadOther);
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    OpenDialog();
+    Type(QKeySequence(Qt::ALT | Qt::Key_U), "publishUrl",
+         QString("mqtt://127.0.0.1:%1/plant").arg(FreeLoopbackPort()));  // no broker is needed to be warned
+    Type(QKeySequence(Qt::ALT | Qt::Key_R), "publishCredentialsFile", credentials);
+    SetPublish(true);
+    PressEnter();
+    const QString warning = "MQTT: the credentials file \"" + credentials + "\" is open to others (permissions 0644)";
+    ASSERT_TRUE(ProcessEventsUntil([&] { return MessagesHolding(p(), warning) > 0; }, kBrokerWait));
+    ASSERT_NE(p().publishing->publisher(), nullptr) << "the file is used";
+    EXPECT_EQ(Config().credentials.user, "tester");
+    ProcessEventsUntil([] { return false; }, 1.0);
+    EXPECT_EQ(MessagesHolding(p(), warning), 1) << "said once";
+    EXPECT_EQ(MessagesHolding(p(), "secret-pw-91"), 0);
+}
+
+// A user who may only read: the broker refuses every measurement (MQTT 5
+// says so in its acknowledgement), and the lamp and Messages say so.
+TEST_F(Publish, MeasurementsTheBrokerRefusesTurnTheLampRedWithTheBrokersReason)
+{
+    AclBroker acl;
+    const QTemporaryDir home;
+    const QString credentials = WriteCredentialsFile(home.path() + "/reader", "reader\nreader\n");
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    OpenDialog();
+    Type(QKeySequence(Qt::ALT | Qt::Key_U), "publishUrl", QString::fromStdString(acl.broker.url("plant")));
+    Type(QKeySequence(Qt::ALT | Qt::Key_S), "publishSensorId", "line-7");
+    Type(QKeySequence(Qt::ALT | Qt::Key_R), "publishCredentialsFile", credentials);
+    SetPublish(true);
+    PressEnter();
+    ASSERT_TRUE(LampShows("MQTT: connected · 0 sent")) << Lamp().text().toStdString();
+
+    AnswerMeasurements(sensor, 10);
+    Click(p().main().BTNRun);
+    ASSERT_TRUE(LampShows("MQTT: refused by the broker · 10 refused")) << Lamp().text().toStdString();
+    EXPECT_EQ(Lamp().accessibleName(), "Publishing: refused by the broker");
+    const std::string tip = Lamp().toolTip().toStdString();
+    EXPECT_NE(tip.find("taken by the broker: 0"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("refused by the broker: 10 (not authorized)"), std::string::npos) << tip;
+    EXPECT_EQ(MessagesHolding(p(), "MQTT: the broker refused: not authorized (plant/line-7/measurement)"), 1)
+        << "said once, not for every measurement";
+}
+
 TEST_F(Publish, ANewProgramPublishesAsTheLastOneWasSetAndOffMarksTheSensorOffline)
 {
     MosquittoBroker broker;
     broker.Start();
     Subscriber subscriber(broker.port(), "plant/#");
     const QTemporaryDir home;
-    const QString credentials = home.path() + "/broker-login";
-    {
-        QFile file(credentials);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("tester\nsecret-pw-91\n");
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    const QString credentials = WriteCredentialsFile(home.path() + "/broker-login", "tester\nsecret-pw-91\n");
     SimulatedSensor sensor;
     Start({sensor.device()});
     OpenDialog();
@@ -357,6 +429,7 @@ TEST_F(Publish, ANewProgramPublishesAsTheLastOneWasSetAndOffMarksTheSensorOfflin
     PressEnter();
     ASSERT_TRUE(LampShows("MQTT: connected · 0 sent")) << Lamp().text().toStdString();
     EXPECT_EQ(Config().credentials.user, "tester");
+    EXPECT_EQ(MessagesHolding(p(), "is open to others"), 0) << "a file readable by its owner alone";
     QFile settingsFile(ProgramSettings()->fileName());
     ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
     EXPECT_FALSE(settingsFile.readAll().contains("secret-pw-91")) << "only the file's path is remembered";

@@ -459,12 +459,19 @@ TEST(PtyServerPacing, SleepsWhileAnsweringAtTheLineRate)
     EXPECT_LT(CpuSeconds() - cpuBefore, 0.6);
 }
 
-// tarnov-sensor-sim refuses what it cannot serve as asked, before it opens a
-// pty: a stray argument, a firmware text that does not fit its answer.
-TEST(SensorSimProgram, RefusesStrayArgumentsAndAFirmwareTextThatDoesNotFit)
+QString SimulatorProgram()
 {
-    const QString program =
-        QDir(QFileInfo(QStringLiteral(TARNOVCTL_PATH)).absolutePath() + "/..").absoluteFilePath("sim/tarnov-sensor-sim");
+    return QDir(QFileInfo(QStringLiteral(TARNOVCTL_PATH)).absolutePath() + "/..").absoluteFilePath("sim/tarnov-sensor-sim");
+}
+
+// tarnov-sensor-sim refuses what it cannot serve as asked, before it opens a
+// pty, each kind of wrong usage with status 2: an option it does not know, a
+// stray argument, a number out of range, a command code no command has,
+// faults that exclude each other, a firmware text that does not fit its
+// answer or holds a character the sensor's code page lacks.
+TEST(SensorSimProgram, RefusesWhatItCannotServeAsAskedWithStatusTwo)
+{
+    const QString program = SimulatorProgram();
     ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
     struct Case {
         QStringList args;
@@ -480,6 +487,16 @@ TEST(SensorSimProgram, RefusesStrayArgumentsAndAFirmwareTextThatDoesNotFit)
                   "--firmware-text takes at most 36 characters with --board 0, not 37"},
              Case{{"--firmware-text", fits}, nullptr},
              Case{{"--board", "0", "--firmware-text", QString(36, 'F')}, nullptr},
+             Case{{"--bogus"}, "Unknown option 'bogus'; see --help"},
+             Case{{"--type", "70000"}, "--type must be a whole number from 0 to 65535, not \"70000\""},
+             Case{{"--delay", "\x1B[2J"}, "--delay must be a whole number from 0 to 3600000, not \"\\x1b[2J\""},
+             Case{{"--fault-commands", "999"}, "--fault-commands takes command codes from 1 to 12"},
+             Case{{"--fault-commands", "8,0"}, "--fault-commands takes command codes from 1 to 12"},
+             Case{{"--short-frames", "--long-frames"}, "--short-frames and --long-frames exclude each other"},
+             Case{{"--firmware-text", QString::fromUtf8("FW \u03A9 2.40")},
+                  "--firmware-text holds U+03A9, which Windows-1252, the sensor's code page, lacks"},
+             Case{{"--firmware-text", QString::fromUtf8("FW \U0001F600")}, "--firmware-text holds U+1F600"},
+             Case{{"--fault-commands", "12", "--firmware-text", QString::fromUtf8("\u20AC \u00B5m \u2030")}, nullptr},
          }) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         QProcess sim;
@@ -496,9 +513,28 @@ TEST(SensorSimProgram, RefusesStrayArgumentsAndAFirmwareTextThatDoesNotFit)
         ASSERT_TRUE(sim.waitForFinished(10000));
         EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(sim.exitCode(), 2);
-        EXPECT_NE(sim.readAllStandardError().toStdString().find(c.says), std::string::npos);
+        const std::string err = sim.readAllStandardError().toStdString();
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(err.find('\x1B'), std::string::npos) << err;
         EXPECT_TRUE(sim.readAllStandardOutput().isEmpty()) << "no pty served";
     }
+}
+
+// Each character of the firmware text goes out as its Windows-1252 byte,
+// none as the 0x1A an encoder puts for what it lacks.
+TEST(SensorSimProgram, SendsTheFirmwareTextInWindows1252)
+{
+    QProcess sim;
+    sim.start(SimulatorProgram(), {"--instant", "--firmware-text", QString::fromUtf8("\u20AC 2.40 \u00B5m \u2030 \u0178")});
+    ASSERT_TRUE(sim.waitForReadyRead(10000)) << sim.readAllStandardError().toStdString();
+    const QString device = QString::fromLatin1(sim.readLine()).trimmed();
+    QProcess info;
+    info.start(QStringLiteral(TARNOVCTL_PATH), {"info", "--port", device});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_NE(info.readAllStandardOutput().toStdString().find("firmware: \u20AC 2.40 \u00B5m \u2030 \u0178\n"),
+              std::string::npos);
+    sim.terminate();
+    EXPECT_TRUE(sim.waitForFinished(10000));
 }
 
 }  // namespace

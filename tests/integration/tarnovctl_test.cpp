@@ -125,7 +125,7 @@ TEST_F(TarnovctlTest, InfoPrintsTheDescriptionAfterLineCheckHardwareAndFirmwareR
                                   "ccdsubpixel: 3072",
                                   "pcbtype: 100",
                                   "softversion: 230",
-                                  "firmware: FW 2.30 \u00B5m \u241B[2J",  // nothing reaches the terminal raw
+                                  "firmware: FW 2.30 \u00B5m \\x1b[2J",  // nothing reaches the terminal raw
                               }));
     EXPECT_EQ(sensor.commands(), (Commands{cmd::LineCheck, cmd::Hardware, cmd::FirmwareText}));
     EXPECT_EQ(RequestWords(sensor.requests().at(0)), CopyVarsToPP(ParameterSet{}, 0))
@@ -462,12 +462,24 @@ TEST_F(TarnovctlTest, WrongUsageEndsWithStatusTwoAndTheUsage)
              Case{{"measure", "--port", "/dev/null", "--port", "/dev/null"}, "--port given twice"},
              Case{{"ports", "--port", "/dev/null"}, "unknown option --port"},
              Case{{"--bogus"}, "unknown option --bogus"},
-             Case{{"measure", "--port", "/dev/null", "--duration", "0"}, "--duration must be a number of seconds above 0"},
-             Case{{"measure", "--port", "/dev/null", "--duration", "-2"}, "--duration must be a number of seconds"},
-             Case{{"measure", "--port", "/dev/null", "--duration", "2s"}, "--duration must be a number of seconds"},
-             Case{{"measure", "--port", "/dev/null", "--duration", "inf"}, "--duration must be a number of seconds"},
-             Case{{"measure", "--port", "/dev/null", "--duration", "1e3"}, "--duration must be a number of seconds"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "0"},
+                  "--duration must be a number of seconds above 0, not '0'"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "-2"}, "--duration must be a number of seconds in digits"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "2s"}, "--duration must be a number of seconds in digits"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "inf"}, "--duration must be a number of seconds in digits"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "1.2.3"}, "--duration must be a number of seconds in digits"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "1e308"},
+                  "--duration must be a number of seconds in digits and at most one '.', such as 2 or 0.5, not '1e308'"},
+             Case{{"measure", "--port", "/dev/null", "--duration", "1" + QString(400, '0')},
+                  "--duration must be a number of seconds this program can count"},
              Case{{"measure", "--port", "/dev/null", "--duration"}, "--duration needs S"},
+             Case{{"info", "--port", ""}, "--port needs DEVICE, not an empty word"},
+             Case{{"info", "--port="}, "--port needs DEVICE, not an empty word"},
+             Case{{"get", "--port", "/dev/null", "--from", "ram", "--out", ""}, "--out needs FILE, not an empty word"},
+             Case{{"measure", "--port", "/dev/null", "--csv", ""}, "--csv needs FILE, not an empty word"},
+             Case{{"measure", "--port", "/dev/null", "--mqtt", "mqtt://127.0.0.1/p", "--mqtt-credentials", ""},
+                  "--mqtt-credentials needs FILE, not an empty word"},
+             Case{{"watch", "--mqtt", ""}, "--mqtt needs URL, not an empty word"},
          }) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const Outcome run = Tarnovctl(c.args);
@@ -534,17 +546,27 @@ TEST_F(TarnovctlTest, SavesThatFailLeaveTheOldFileWholeAndSayWhyWithStatusThree)
         GTEST_SKIP() << "the full disk cases did not run: " << skipped;
 }
 
-TEST_F(TarnovctlTest, MeasureTouchesItsFileOnlyOnceTheSensorAnswered)
+TEST_F(TarnovctlTest, MeasureTouchesItsFileOnlyOnceItHasAMeasurementForIt)
 {
-    WriteFile(InDir("m.csv"), "yesterday's run\n");
-    const Outcome noPort = Tarnovctl({"measure", "--port", InDir("no-such-device"), "--csv", InDir("m.csv")});
+    WriteFile(InDir("keep.csv"), "yesterday's run\n");
+    const Outcome noPort = Tarnovctl({"measure", "--port", InDir("no-such-device"), "--csv", InDir("keep.csv")});
     EXPECT_EQ(noPort.status, 1) << noPort.err;
     SilentPty nobody;
     const Outcome silent =
-        Tarnovctl({"measure", "--port", QString::fromStdString(nobody.device()), "--csv", InDir("m.csv")});
+        Tarnovctl({"measure", "--port", QString::fromStdString(nobody.device()), "--csv", InDir("keep.csv")});
     EXPECT_EQ(silent.status, 1) << silent.err;
-    EXPECT_EQ(FileText(InDir("m.csv")), "yesterday's run\n");
-    EXPECT_EQ(QDir(InDir(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"m.csv"});
+    // Line check, hardware, parameter set and firmware text answered, then no measurement.
+    SimulatedSensor fallsSilent;
+    fallsSilent.server().SetFaults(FaultsWith([](auto& f) { f.commands = {cmd::Measurement}; f.silentAfter = 0; }));
+    const Outcome setUpOnly = Tarnovctl({"measure", "--port", Device(fallsSilent), "--csv", InDir("keep.csv")});
+    EXPECT_EQ(setUpOnly.status, 1) << setUpOnly.err;
+    EXPECT_NE(setUpOnly.err.find("Timeout RS232-Line!"), std::string::npos) << setUpOnly.err;
+    EXPECT_EQ(FileText(InDir("keep.csv")), "yesterday's run\n");
+    EXPECT_EQ(QDir(InDir(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.csv"});
+
+    SimulatedSensor answers;
+    ASSERT_EQ(Tarnovctl({"measure", "--port", Device(answers), "--count", "1", "--csv", InDir("keep.csv")}).status, 0);
+    EXPECT_EQ(CsvRows(FileText(InDir("keep.csv"))).size(), 2u) << "the header and its measurement replace it";
 }
 
 // Nothing but a regular file is read: a FIFO would block tarnovctl, /dev/zero
@@ -637,9 +659,39 @@ TEST_F(TarnovctlTest, ARefusedFileIsQuotedWithItsControlCharactersMadeVisible)
     SimulatedSensor sensor;
     const Outcome run = Tarnovctl({"send", "--port", Device(sensor), "--to", "ram", InDir("esc.dat")});
     EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.err.find("line 2 holds \"\u241B]0;owned\u2407\u241B[2J\", not a number"), std::string::npos)
+    EXPECT_NE(run.err.find("line 2 holds \"\\x1b]0;owned\\x07\\x1b[2J\", not a number"), std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find_first_of("\x1B\x07"), std::string::npos) << "no control byte reaches the terminal";
+}
+
+// What an error quotes from the command line is shown, not obeyed: an escape
+// sequence, a line end that would fake a line of its own, a bidi override.
+TEST_F(TarnovctlTest, ErrorsShowTheArgumentsTheyQuoteWithTheirControlCharactersEscaped)
+{
+    struct Case {
+        QStringList args;
+        std::string says;
+        int status;
+    };
+    const QString escape = QString::fromUtf8("\x1B[31mred\nfake line\u202E");
+    const std::string shown = "\\x1b[31mred\\nfake line\\u202e";
+    const QStringList publishing{"measure", "--port", "/dev/null", "--mqtt", "mqtt://127.0.0.1/p"};
+    for (const Case& c : {
+             Case{{"info", "--port", InDir("tty") + escape}, InDir("tty").toStdString() + shown, 1},
+             Case{publishing + QStringList{"--sensor-id", escape}, "the sensor id \"" + shown + "\"", 2},
+             Case{{"send", "--port", "/dev/null", "--to", "ram", InDir("set") + escape},
+                  "Cannot open parameter file \"" + InDir("set").toStdString() + shown + "\"", 3},
+             Case{{"info", "--port", "/dev/null", "--" + escape}, "unknown option --" + shown, 2},
+             Case{{"get", "--port", "/dev/null", "--from", escape, "--out", "x"}, "not '" + shown + "'", 2},
+         }) {
+        SCOPED_TRACE(c.says);
+        const Outcome run = Tarnovctl(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+        EXPECT_NE(firstLine.find(c.says), std::string::npos) << "on one line: " << run.err;
+        EXPECT_EQ(run.err.find_first_of("\x1B\r"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("\u202E"), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace

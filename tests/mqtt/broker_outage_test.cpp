@@ -12,15 +12,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "mqtt/loopback_peer.h"
+#include "mqtt/raw_publisher.h"
 #include "mqtt/running_program.h"
-#include "publish/mqtt_client.h"
 #include "publish/mqtt_messages.h"
 #include "support/mosquitto_broker.h"
 #include "support/published_counts.h"
@@ -99,31 +102,56 @@ TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsTheGapsSince
     auto watch = Tarnovctl({"watch", "--mqtt", QString::fromStdString(url), "--count", "3"});
     ASSERT_TRUE(watch->WaitForError("subscribed to")) << watch->Err();
 
-    std::string error;
-    MqttClient::Options options;
-    options.address.host = "127.0.0.1";
-    options.address.port = broker.port();
-    int taken = 0;
-    MqttClient::Handlers handlers;
-    handlers.published = [&taken](int) { ++taken; };
-    auto client = MqttClient::Make(options, handlers, error);
-    ASSERT_TRUE(client) << error;
-    const auto until = std::chrono::steady_clock::now() + 30s;
-    while (!client->accepted() && std::chrono::steady_clock::now() < until)
-        client->Turn(50ms);
-    ASSERT_TRUE(client->accepted());
+    RawPublisher client(broker);
     MeasurementValues m;
     // A run the watch joins at 3: 4 again, as QoS 1 may bring it; 5 and 6 dropped.
     for (const int seq : {3, 4, 4, 7}) {
         m.Mvalue = static_cast<std::uint16_t>(seq * 100);
-        client->Publish("p/s9/measurement", MeasurementMessage(seq, {}, m), false);
+        client.Publish("p/s9/measurement", MeasurementMessage(seq, {}, m));
     }
-    while (taken < 4 && std::chrono::steady_clock::now() < until)
-        client->Turn(50ms);
 
     EXPECT_EQ(watch->Finish(), 0) << watch->Err();
     EXPECT_EQ(WatchedSeqs(watch->Out(), "s9"), (std::vector<long>{3, 4, 7}));
     EXPECT_NE(watch->Err().find("3 measurements of 1 sensors, 1 redeliveries skipped, 2 missing"), std::string::npos)
+        << watch->Err();
+}
+
+// Anybody who may publish under the prefix can send any seq on a sensor's
+// topic: one of 10^15 in the middle of a live run is a sequence of its own,
+// and every real message after it is still printed, none missing.
+TEST(BrokerOutage, OneForgedSeqOnALiveSensorsTopicHidesNoneOfItsRealMessages)
+{
+    MosquittoBroker broker;
+    broker.Start();
+    const std::string url = broker.url("p");
+    auto watch = Tarnovctl({"watch", "--mqtt", QString::fromStdString(url)});
+    ASSERT_TRUE(watch->WaitForError("subscribed to")) << watch->Err();
+    SimulatedSensor sensor(sim::SensorConfig{}, sim::LineOptions{});  // paced: 26 a second
+    auto publisher = Tarnovctl({"measure", "--port", QString::fromStdString(sensor.device()), "--mqtt",
+                                QString::fromStdString(url), "--sensor-id", "s1", "--count", "80"});
+    ASSERT_TRUE(watch->WaitFor([](const std::string& out, const std::string&) {
+        return WatchedSeqs(out, "s1").size() >= 20;
+    })) << watch->Out();
+    constexpr long kForged = 1000000000000000;
+    RawPublisher(broker).Publish("p/s1/measurement", MeasurementMessage(kForged, {}, MeasurementValues{}));
+
+    EXPECT_EQ(publisher->Finish(), 0) << publisher->Err();
+    ASSERT_EQ(CountsIn(publisher->Err()).delivered, 80) << publisher->Err();
+    ASSERT_TRUE(watch->WaitFor([](const std::string& out, const std::string&) {
+        return out.find("# s1 status: offline") != std::string::npos;
+    })) << watch->Out();
+    watch->Signal(SIGTERM);
+    EXPECT_EQ(watch->Finish(), 0);
+    std::vector<long> real = WatchedSeqs(watch->Out(), "s1");
+    ASSERT_EQ(std::count(real.begin(), real.end(), kForged), 1) << "printed, for it may be a publisher's";
+    real.erase(std::find(real.begin(), real.end(), kForged));
+    std::vector<long> measured(80);
+    std::iota(measured.begin(), measured.end(), 1);
+    EXPECT_EQ(real, measured) << "every real message printed, once and in order";
+    EXPECT_NE(watch->Err().find("s1: seq 1000000000000000 after "), std::string::npos) << watch->Err();
+    EXPECT_NE(watch->Err().find("watch: 81 measurements of 1 sensors, 0 redeliveries skipped, 0 missing, "
+                                "0 unreadable, 1 new or forged sequences"),
+              std::string::npos)
         << watch->Err();
 }
 
@@ -159,46 +187,24 @@ private:
 // keys would, answers with what no TLS client takes.
 class GarbledTlsPeer {
 public:
-    GarbledTlsPeer() : socket_(ListeningLoopbackSocket(port_, SOCK_STREAM | SOCK_NONBLOCK))
-    {
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~GarbledTlsPeer()
-    {
-        stop_ = true;
-        thread_.join();
-        ::close(socket_);
-    }
-    std::string url() const { return "mqtts://127.0.0.1:" + std::to_string(port_) + "/p"; }
+    std::string url() const { return peer_.url("mqtts"); }
     int connections() const { return connections_; }
 
 private:
-    void Serve()
+    void Answer(int peer)
     {
-        while (!stop_) {
-            pollfd listening{socket_, POLLIN, 0};
-            if (::poll(&listening, 1, 50) <= 0)
-                continue;
-            const int peer = ::accept(socket_, nullptr, nullptr);
-            if (peer < 0)
-                continue;
-            ++connections_;
-            pollfd hello{peer, POLLIN, 0};
-            char bytes[4096];
-            if (::poll(&hello, 1, 5000) > 0 && ::read(peer, bytes, sizeof bytes) > 0) {
-                std::this_thread::sleep_for(50ms);
-                const char answer[] = "HTTP/1.0 400 Bad Request\r\n\r\n";
-                [[maybe_unused]] const auto written = ::write(peer, answer, sizeof answer - 1);
-            }
-            ::close(peer);
+        ++connections_;
+        pollfd hello{peer, POLLIN, 0};
+        char bytes[4096];
+        if (::poll(&hello, 1, 5000) > 0 && ::read(peer, bytes, sizeof bytes) > 0) {
+            std::this_thread::sleep_for(50ms);
+            const char answer[] = "HTTP/1.0 400 Bad Request\r\n\r\n";
+            [[maybe_unused]] const auto written = ::write(peer, answer, sizeof answer - 1);
         }
     }
 
-    int port_ = 0;  // before socket_, whose making sets it
-    int socket_ = -1;
-    std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
-    std::thread thread_;
+    LoopbackPeer peer_{[this](int peer, const std::atomic<bool>&) { Answer(peer); }};  // last: it serves at once
 };
 
 TEST(BrokerOutage, AHandshakeThatFailsLateIsReportedAndTriedAgainAtTheBackOffsPace)

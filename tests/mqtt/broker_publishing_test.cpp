@@ -4,6 +4,9 @@
 // and settings refused before the sensor is asked.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +22,10 @@
 #include "publish/mqtt_subscriber.h"
 #include "support/mosquitto_broker.h"
 #include "support/published_counts.h"
+#include "support/acl_broker.h"
+#include "support/credentials_file.h"
+#include "support/file_system_fixtures.h"
+#include "support/resident_memory.h"
 #include "support/simulated_sensor.h"
 #include "support/text_lines.h"
 
@@ -202,16 +209,17 @@ TEST(BrokerPublishing, CredentialsComeFromAFileOrTheEnvironmentAndAWrongOneIsRep
     PasswordBroker secured;
     SimulatedSensor sensor;
     QTemporaryDir dir;
-    const QString good = dir.filePath("good"), wrong = dir.filePath("wrong");
-    for (const auto& [path, text] : {std::pair{good, "alice\ns3cret:x\n"}, std::pair{wrong, "alice\nguess\n"}}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
+    const auto openToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QString good = WriteCredentialsFile(dir.filePath("good"), "alice\ns3cret:x\n", openToAll);
+    const QString wrong = WriteCredentialsFile(dir.filePath("wrong"), "alice\nguess\n");
     const std::string url = secured.broker.url("p");
     auto fromFile = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "5", "--mqtt-credentials", good}));
     EXPECT_EQ(fromFile->Finish(), 0) << fromFile->Err();
     EXPECT_EQ(CountsIn(fromFile->Err()).delivered, 5);
+    EXPECT_NE(fromFile->Err().find("tarnovctl: mqtt: the credentials file \"" + good.toStdString() +
+                                   "\" is open to others (permissions 0644)"),
+              std::string::npos)
+        << "used, with a warning as ssh gives: " << fromFile->Err();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TARNOV_MQTT_USERNAME", "alice");
@@ -226,6 +234,44 @@ TEST(BrokerPublishing, CredentialsComeFromAFileOrTheEnvironmentAndAWrongOneIsRep
     EXPECT_NE(refused->Err().find("next try in"), std::string::npos) << "it keeps trying";
     EXPECT_EQ(CountsIn(refused->Err()).undelivered, 5) << refused->Err();
     EXPECT_EQ(refused->Err().find("guess"), std::string::npos) << "the password is never shown";
+}
+
+// MQTT 5 lets the broker say in its acknowledgement that it refused a
+// publish; a user who may only read publishes nothing, and says so.
+TEST(BrokerPublishing, EveryPublishTheBrokersAclRefusesIsUndeliveredAndTheReasonIsGiven)
+{
+    AclBroker acl;
+    const std::string url = acl.broker.url("plant");
+    SimulatedSensor sensor;
+    auto watch = Tarnovctl({"watch", "--mqtt", QString::fromStdString(url)}, AclBroker::As("reader"));
+    ASSERT_TRUE(watch->WaitForError("subscribed to")) << watch->Err();
+
+    auto writer = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "5", "--sensor-id", "w"}), AclBroker::As("writer"));
+    EXPECT_EQ(writer->Finish(), 0) << writer->Err();
+    EXPECT_EQ(CountsIn(writer->Err()).delivered, 5) << writer->Err();
+
+    auto reader = Tarnovctl(MeasureArgs(sensor.device(), url, {"--count", "20", "--sensor-id", "r"}), AclBroker::As("reader"));
+    EXPECT_EQ(reader->Finish(), 4) << reader->Err();
+    const PublishedCounts counts = CountsIn(reader->Err());
+    EXPECT_EQ(counts.published, 20) << reader->Err();
+    EXPECT_EQ(counts.delivered, 0);
+    EXPECT_EQ(counts.undelivered, 20);
+    EXPECT_NE(reader->Err().find("tarnovctl: mqtt: the broker refused: not authorized (plant/r/measurement)\n"),
+              std::string::npos)
+        << reader->Err();
+    EXPECT_NE(reader->Err().find("to plant/r/measurement; the broker refused 20: not authorized\n"), std::string::npos)
+        << "in the summary: " << reader->Err();
+
+    ASSERT_TRUE(watch->WaitFor([&](const std::string& out, const std::string&) {
+        return out.find("# w status: offline") != std::string::npos;
+    })) << watch->Out();
+    watch->Signal(SIGTERM);
+    EXPECT_EQ(watch->Finish(), 0);
+    std::vector<std::string> sensors;
+    for (const std::string& line : Lines(watch->Out()))
+        if (line.rfind('#', 0) != 0 && line.rfind("sensor_id,", 0) != 0)
+            sensors.push_back(Fields(line).at(0));
+    EXPECT_EQ(sensors, std::vector<std::string>(5, "w")) << "nothing of the reader's reached a subscriber";
 }
 
 // Runs openssl in folder; false when it failed.
@@ -304,28 +350,59 @@ TEST(BrokerPublishing, OverTlsTheBrokersCertificateAndNameAreChecked)
     }
 }
 
+// The files among them are what no credentials or CA file is: refused from
+// what the system says of them before a byte is read (a 2 GiB file that
+// takes no disk space, a FIFO, /proc/kmsg, whose read waits for the
+// kernel's next message), so tarnovctl neither waits nor fills its memory.
 TEST(BrokerPublishing, SettingsThatCannotBeUsedAreRefusedBeforeTheSensorIsAsked)
 {
     SimulatedSensor sensor;
     QTemporaryDir dir;
+    MakeSparseFile(dir.filePath("huge"), off_t{2} << 30);
+    const WatchedFifo fifo(dir.filePath("fifo"));
+    ASSERT_TRUE(fifo.made());
+    WriteCredentialsFile(dir.filePath("control"), "alice\x1B[2J\ns3cret\n");
     const QString device = QString::fromStdString(sensor.device());
-    const std::pair<QStringList, const char*> cases[] = {
+    const QStringList plain{"--mqtt", "mqtt://127.0.0.1/p"};
+    const QStringList tls{"--mqtt", "mqtts://127.0.0.1/p"};
+    std::vector<std::pair<QStringList, std::string>> cases = {
         {{"--mqtt", "mqtt://alice:s3cret@127.0.0.1/p"}, "TARNOV_MQTT_PASSWORD"},
         {{"--mqtt", "tcp://127.0.0.1"}, "mqtt://"},
-        {{"--mqtt", "mqtt://127.0.0.1/p", "--sensor-id", "line/1"}, "one topic level"},
-        {{"--mqtt", "mqtt://127.0.0.1/p", "--mqtt-credentials", dir.filePath("none")}, "not there"},
-        {{"--mqtt", "mqtt://127.0.0.1/p", "--mqtt-credentials", dir.path()}, "not a regular file"},
-        {{"--mqtt", "mqtt://127.0.0.1/p", "--mqtt-ca", dir.path()}, "mqtts://"},
-        {{"--mqtt", "mqtts://127.0.0.1/p", "--mqtt-ca", dir.filePath("none")}, "not there"},
-        {{"--mqtt", "mqtt://127.0.0.1/p", "--mqtt-queue", "0"}, "at least one"},
+        {plain + QStringList{"--sensor-id", "line/1"}, "one topic level"},
+        {plain + QStringList{"--mqtt-credentials", dir.filePath("none")}, "No such file or directory"},
+        {plain + QStringList{"--mqtt-credentials", dir.path()}, "not a regular file"},
+        {plain + QStringList{"--mqtt-credentials", dir.filePath("huge")}, "holds 2147483648 bytes, more than the 65536"},
+        {plain + QStringList{"--mqtt-credentials", dir.filePath("fifo")}, "it is a FIFO (named pipe)"},
+        {plain + QStringList{"--mqtt-credentials", dir.filePath("control")},
+         "the user name in the credentials file \"" + dir.filePath("control").toStdString() +
+             "\" holds a control character"},
+        {plain + QStringList{"--mqtt-ca", dir.path()}, "mqtts://"},
+        {tls + QStringList{"--mqtt-ca", dir.filePath("none")}, "No such file or directory"},
+        {tls + QStringList{"--mqtt-ca", dir.filePath("huge")}, "holds 2147483648 bytes, more than the 4194304"},
+        {tls + QStringList{"--mqtt-ca", dir.filePath("fifo")}, "it is a FIFO (named pipe)"},
+        {plain + QStringList{"--mqtt-queue", "0"}, "at least one"},
     };
+    if (const int kmsg = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK); kmsg >= 0) {  // root only
+        ::close(kmsg);
+        cases.push_back({plain + QStringList{"--mqtt-credentials", "/proc/kmsg"}, "/proc/kmsg\" cannot be read"});
+    }
     for (const auto& [options, reason] : cases) {
         auto refused = Tarnovctl(QStringList{"measure", "--port", device} + options);
         EXPECT_EQ(refused->Finish(), 2) << options.join(' ').toStdString();
         EXPECT_NE(refused->Err().find(reason), std::string::npos) << refused->Err();
         EXPECT_EQ(refused->Err().find("s3cret"), std::string::npos) << "not even a refused password is shown";
+        EXPECT_EQ(refused->Err().find('\x1B'), std::string::npos) << refused->Err();
     }
+    QProcessEnvironment controls = QProcessEnvironment::systemEnvironment();
+    controls.insert("TARNOV_MQTT_USERNAME", "alice");
+    controls.insert("TARNOV_MQTT_PASSWORD", "s3cret\r");
+    auto fromEnvironment = Tarnovctl(QStringList{"measure", "--port", device} + plain, controls);
+    EXPECT_EQ(fromEnvironment->Finish(), 2);
+    EXPECT_NE(fromEnvironment->Err().find("TARNOV_MQTT_PASSWORD holds a control character"), std::string::npos)
+        << fromEnvironment->Err();
     EXPECT_TRUE(sensor.requests().empty());
+    EXPECT_LT(PeakResidentMegabytesOfChildren(), 500.0) << "no tarnovctl read a huge file whole";
+    EXPECT_FALSE(fifo.readerSeen()) << "the FIFO was opened for reading";
     auto watch = Tarnovctl({"watch", "--mqtt", "mqtt://alice:s3cret@127.0.0.1/p"});
     EXPECT_EQ(watch->Finish(), 2) << watch->Err();
 }

@@ -3,9 +3,11 @@
 // something from outside is handled.
 #pragma once
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
 
 namespace tarnov::testing {
 
@@ -16,6 +18,29 @@ inline double ResidentMegabytes()
     long resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The most this process has had resident so far (VmHWM): a read that took a
+// whole huge file shows here even after its memory was freed again.
+inline double PeakResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string key; status >> key;) {
+        if (key == "VmHWM:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// The most any child program this process waited for had resident.
+inline double PeakResidentMegabytesOfChildren()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // AddressSanitizer keeps freed memory in quarantine, a few hundred megabytes

@@ -113,6 +113,22 @@ TEST(WallTime, Iso8601IsLocalTimeWithMillisecondsAndTheOffset)
     }
 }
 
+TEST(WallTime, IsIso8601TakesWhatIso8601WritesAndRefusesAnythingElse)
+{
+    for (const WallTime t : {WallTime{0, 0}, WallTime{kMoment, -12600}, WallTime{951782400007, 0}})
+        EXPECT_TRUE(IsIso8601(Iso8601(t))) << Iso8601(t);
+    for (const char* text : {"2026-12-19T07:01:10Z", "2026-12-19T07:01:10.5+01:00", "2026-12-19T07:01:10.123456789Z",
+                             "2016-12-31T23:59:60Z", "2026-12-19T07:01:10"})
+        EXPECT_TRUE(IsIso8601(text)) << text;
+    for (const char* text : {"", "t", "\x1B]52;c;aGk=\x07", "\r\x1B[2K\x1B[1A",
+                             "2026-12-19T07:01:10.228+00:00\n2026-12-19,1,2", "2026-12-19T07:01:10.228+00:00 ",
+                             "2026-12-19 07:01:10Z", "2026-02-29T00:00:00Z", "2026-13-01T00:00:00Z",
+                             "2026-12-19T24:00:00Z", "2026-12-19T07:60:00Z", "2026-12-19T07:01:10.Z",
+                             "2026-12-19T07:01:10.1234567890Z", "2026-12-19T07:01:10+1:00", "2026-12-19T07:01:10+01:60",
+                             "+2026-12-19T07:01:10Z", "2026-12-19T07:01:1\u0661Z"})
+        EXPECT_FALSE(IsIso8601(text)) << text;
+}
+
 TEST(MeasurementCsv, TimeHasThreeDecimalsRounded)
 {
     struct Case {
@@ -145,7 +161,8 @@ TEST(MeasurementCsv, OutsideTextsStayOnTheirOwnCommentLine)
     };
     for (const Case& c : {Case{"FW\n2.41", "FW␊2.41"}, Case{"FW\r\n1,2,3", "FW␍␊1,2,3"},
                           Case{"a\"b,\"c\nd\"", "a'b,'c␊d'"}, Case{"#1 # 2", "#1 # 2"},
-                          Case{"tab\tdel\x7f", "tab␉del␡"}, Case{"\n", "␊"}, Case{"Größe ²", "Größe ²"}}) {
+                          Case{"tab\tdel\x7f", "tab␉del␡"}, Case{"\n", "␊"}, Case{"Größe ²", "Größe ²"},
+                          Case{"\u202Eevil\xC2\x9B" "2J", "\\u202eevil\\x9b2J"}, Case{"caf\xE9", "caf\uFFFD"}}) {
         SCOPED_TRACE(c.text);
         for (const bool inFirmware : {true, false}) {
             ExportDescription d = Description();
