@@ -159,6 +159,27 @@ void PacedRunModeWithQuietSends(Results& results)
                              ">= " + Fixed(100.0 * kQuietSendShare, 0) + " %", share >= kQuietSendShare});
 }
 
+// Run mode on a paced line where every 100th measurement reply is noise:
+// the garbled ones are not taken, and run mode goes on at once. The
+// measurements taken against 99 % of the line's limit.
+void PacedRunModeWithNoise(Results& results)
+{
+    SensorProcess sensor({"--garbage-every", "100", "--fault-commands", "8"});
+    Session session(sensor.device());
+    Program& p = session.program();
+    CycleClock taken(1000);
+    p.measurementSinks.Add(&taken, [&taken](const MeasurementValues&) { taken.Mark(); });
+    session.Run(kPacedSeconds);
+    p.measurementSinks.Remove(&taken);
+    const double rate = taken.Rate(1, kWarmUpSeconds);
+    const double limit = 0.99 * LineLimit(kRunCycleBytes);
+    const double share = rate / limit;
+    results.rates.push_back({"run mode, paced line, every 100th reply noise: measurements taken",
+                             Fixed(rate, 2) + " /s = " + Fixed(100.0 * share, 1) + " % of " + Fixed(limit, 2) +
+                                 " /s (99 % of the line's limit)",
+                             ">= " + Fixed(100.0 * kLineShare, 0) + " %", share >= kLineShare});
+}
+
 void PacedVideoMode(Results& results, int board, int words, int blocksPerCycle, int bytesPerCycle)
 {
     SensorProcess sensor({"--board", QString::number(board)});
@@ -222,6 +243,7 @@ std::vector<Section> Sections()
         {"paced-run", PacedRunMode},
         {"paced-run-actions", PacedRunModeWithActions},
         {"paced-run-quiet-send", PacedRunModeWithQuietSends},
+        {"paced-run-noise", PacedRunModeWithNoise},
         {"paced-video-64", [](Results& r) { PacedVideoMode(r, 0, 64, 4, kVideo64CycleBytes); }},
         {"paced-video-256", [](Results& r) { PacedVideoMode(r, 2, 256, 1, kVideo256CycleBytes); }},
         {"instant-run", InstantRunMode},

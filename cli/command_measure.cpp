@@ -21,8 +21,9 @@
 #include "display/measurement_values.h"
 #include "files/export_description.h"
 #include "files/measurement_csv.h"
-#include "link/firmware_info.h"
 #include "link/exchanges.h"
+#include "link/firmware_info.h"
+#include "link/frame.h"
 #include "link/measurement_exchange.h"
 #include "platform/io/timing.h"
 #include "platform/io/wall_clock.h"
@@ -122,6 +123,32 @@ bool FinishPublishing(MqttPublisher& publisher)
     return status.dropped == 0 && undelivered == 0;
 }
 
+// Garbled replies one after the other (another sync word or echo than a
+// measurement's) that end a run: the line then carries noise, not the
+// sensor's measurements.
+constexpr int kGarbledInRowLimit = 10;
+
+// Counts garbled replies, which are neither written nor published; says
+// whether so many came in a row that the run must end.
+class GarbledReplies {
+public:
+    bool TakeGarbled()
+    {
+        ++count_;
+        return ++inRow_ >= kGarbledInRowLimit;
+    }
+    void TakeGood() { inRow_ = 0; }
+    void Report() const
+    {
+        if (count_ > 0)
+            PrintErrorLine(std::to_string(count_) + " garbled replies not taken (not a measurement's sync word and echo)");
+    }
+
+private:
+    long count_ = 0;
+    int inRow_ = 0;
+};
+
 // Requests measurements until a limit, a signal or the reader's end, each
 // carrying vars, and writes a line for each reply and publishes it.
 int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& description, const RunLimits& limits,
@@ -137,12 +164,21 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
     QualityStatistics quality;
     const double start = platform::Timer();
     long lines = 0;
+    GarbledReplies garbled;
     int status = kSuccess;
     while (written == Written::Done && !StopAsked() && limits.Allow(lines, platform::Timer() - start)) {
         if (!RequestOneMeasurement(s.link, CopyVarsToPP(vars, s.sensor.softversion))) {
             status = s.LinkFailure();
             break;
         }
+        if (!AnswersRequest(s.link.szReadBuf, cmd::Measurement)) {
+            if (!garbled.TakeGarbled())
+                continue;
+            status = Fail(kSensorFailed, std::to_string(kGarbledInRowLimit) +
+                                             " garbled replies in a row: the line carries noise, not measurements");
+            break;
+        }
+        garbled.TakeGood();
         const double arrived = platform::Timer() - start;
         const WallTime at = platform::WallClock();
         CopyMeasurement(s.link.pp, m, vars);
@@ -156,6 +192,7 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
         PrintPublisherEvents(publisher);
     }
     ReportStatistics(quality);
+    garbled.Report();
     if (status == kSuccess && written == Written::Failed)
         status = Fail(kFileFailed, failedWrite + error);
     if (status == kSuccess)

@@ -66,6 +66,7 @@ Fate FaultState::Take(std::uint16_t command)
     const bool touched = faults_.Touches(command);
     const int index = Touched(sinceStart_) - (faults_.countFrom == Faults::CountFrom::Set ? Touched(atSet_) : 0);
     ++sinceStart_[command];
+    lastIndex_ = touched ? index : -1;
     if (!touched)
         return Fate::Answer;
     if (faults_.vanishAfter && index >= *faults_.vanishAfter)
@@ -73,6 +74,11 @@ Fate FaultState::Take(std::uint16_t command)
     if (faults_.silentAfter && index >= *faults_.silentAfter)
         return Fate::Silence;
     return Fate::Answer;
+}
+
+bool FaultState::GarblesLast() const
+{
+    return faults_.garbageEvery && lastIndex_ >= 0 && (lastIndex_ + 1) % *faults_.garbageEvery == 0;
 }
 
 Bytes Distort(const Faults& faults, Bytes answer, std::mt19937& rng)

@@ -32,6 +32,7 @@ struct Faults {
 
     bool quietSend = false;  // SEND (1 and 3) is stored but never answered, as some sensors do
     bool garbage = false;    // random bytes of the answer's length
+    std::optional<int> garbageEvery;  // the same for every n-th answer only, as a noisy line gives
     bool wrongSync = false;  // a frame's sync word with its two bytes swapped (0xAA00)
     bool wrongEcho = false;  // a frame's command echo with its low byte inverted
     Length length = Length::Whole;
@@ -57,6 +58,9 @@ public:
     // never reaches the sensor: a dead sensor stores nothing either.
     Fate Take(std::uint16_t command);
 
+    // Whether the answer to the request just taken is one of garbageEvery's.
+    bool GarblesLast() const;
+
 private:
     using Tally = std::map<std::uint16_t, int>;  // requests by command
     int Touched(const Tally& tally) const;
@@ -64,6 +68,7 @@ private:
     Faults faults_;
     Tally sinceStart_;
     Tally atSet_;
+    int lastIndex_ = -1;  // of the request just taken among those the faults touch; -1: untouched
 };
 
 // The answer as the faults change it. Empty stays empty: silence has no

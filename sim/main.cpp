@@ -71,6 +71,7 @@ void AddFaultOptions(QCommandLineParser& parser)
                       "adapter does (the simulator keeps running, without a line).",
                       "n"});
     parser.addOption({"garbage", "Fault: answer with random bytes of the answer's length."});
+    parser.addOption({"garbage-every", "Fault: the same for every n-th answer only, as a noisy line gives.", "n"});
     parser.addOption({"short-frames", "Fault: leave out the last 6 bytes of each answer (a frame: 30 bytes)."});
     parser.addOption({"long-frames",
                       "Fault: send each answer with its first 4 bytes once more at the end (a frame: 40 "
@@ -248,6 +249,7 @@ std::optional<Faults> ReadFaults(const QCommandLineParser& parser)
     const std::optional<std::vector<std::uint16_t>> commands = FaultCommands(parser);
     if (!commands || !ReadOptionalInteger(parser, "silent-after", 0, INT_MAX, faults.silentAfter)
         || !ReadOptionalInteger(parser, "vanish-after", 0, INT_MAX, faults.vanishAfter)
+        || !ReadOptionalInteger(parser, "garbage-every", 1, INT_MAX, faults.garbageEvery)
         || !ReadOptionalInteger(parser, "split-bytes", 1, 60'000, gapMs))
         return std::nullopt;
     faults.commands = *commands;

@@ -291,7 +291,8 @@ Reply PtyServer::Impl::AnswerTo(const Frame& request)
     Bytes answer = model.Answer(request);
     if (hook)
         answer = hook(request, std::move(answer));
-    const Faults& f = faults.faults();
+    Faults f = faults.faults();
+    f.garbage = f.garbage || faults.GarblesLast();
     if (f.quietSend && (command == cmd::SendRam || command == cmd::SendEeprom))
         return {fate, {}, {}};  // stored, and nothing said
     if (!f.Touches(command))

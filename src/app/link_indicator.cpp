@@ -25,6 +25,7 @@ Look LookOf(LinkIndicator::State state)
     case State::Answering: return {QColor(0x2e, 0xb8, 0x4c), "Answering"};
     case State::Idle: return {QColor(0xf2, 0xc0, 0x1e), "Idle"};
     case State::NoAnswer: return {red, "No answer"};
+    case State::Garbled: return {red, "Garbled"};
     case State::PortError: return {red, "Port error"};
     }
     return {};
@@ -45,6 +46,7 @@ void LinkIndicator::Take(LinkEvent event, const std::string& text)
     switch (event) {
     case LinkEvent::PortOpened:
         timeouts_ = 0;
+        garbled_ = 0;
         lastError_.clear();
         idle_.stop();
         Show(State::Idle);
@@ -59,6 +61,11 @@ void LinkIndicator::Take(LinkEvent event, const std::string& text)
         lastError_ = text;
         idle_.stop();
         Show(State::NoAnswer);
+        break;
+    case LinkEvent::Garbled:
+        ++garbled_;
+        lastError_ = text;
+        Show(State::Garbled);  // the idle timer runs on: the line is not quiet
         break;
     case LinkEvent::PortFailed:
         lastError_ = text;
@@ -94,12 +101,17 @@ QString LinkIndicator::Explanation() const
     case State::Answering: state = QObject::tr("Answering: the sensor replies."); break;
     case State::Idle: state = QObject::tr("Idle: no reply in the last %1 s.").arg(idleSeconds); break;
     case State::NoAnswer: state = QObject::tr("No answer: the sensor did not reply in time."); break;
+    case State::Garbled:
+        state = QObject::tr("Garbled: the last reply was not the answer asked for, and was not taken.");
+        break;
     case State::PortError: state = QObject::tr("Port error: the port cannot be used."); break;
     }
     const QString error = lastError_.empty() ? QObject::tr("none") : StatusText(lastError_);
-    return QObject::tr("%1\nLast error: %2\nTime-outs since the port was opened: %3")
+    return QObject::tr("%1\nLast error: %2\nTime-outs since the port was opened: %3\n"
+                       "Garbled replies since the port was opened: %4")
         .arg(state, error)
-        .arg(timeouts_);
+        .arg(timeouts_)
+        .arg(garbled_);
 }
 
 void InstallLinkIndicator(Program& p)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The link lamp LEDLink beside the port ring: green while the sensor
-// answers, yellow once it has been quiet for a while, red after a time-out or
-// a port error until the next answer, off before any port was opened. It
+// answers, yellow once it has been quiet for a while, red after a time-out, a
+// garbled reply or a port error until the next answer, off before any port
+// was opened. It
 // follows the exchanges the program makes anyway and sends nothing itself.
 #pragma once
 
@@ -25,7 +26,7 @@ inline constexpr std::chrono::milliseconds kLinkIdleTime{3000};
 
 class LinkIndicator {
 public:
-    enum class State { Off, Answering, Idle, NoAnswer, PortError };
+    enum class State { Off, Answering, Idle, NoAnswer, Garbled, PortError };
 
     explicit LinkIndicator(platform::StatusLamp* lamp);
 
@@ -43,6 +44,7 @@ private:
     State state_ = State::Off;
     std::string lastError_;  // Windows-1252, as the status line had it
     int timeouts_ = 0;       // since the port was opened
+    int garbled_ = 0;        // since the port was opened
 };
 
 // Puts a LinkIndicator on PANEL's lamp and lets the link report to it.

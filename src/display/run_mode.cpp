@@ -46,9 +46,10 @@ void RequestMeasurement(Program& p, std::optional<Exchange>& request)
 
 // Actions pressed while the reply was due run now, in the order pressed,
 // after it was drawn and before the next request.
-void RunWaitingActions(Program& p)
+void RunWaitingActions(Program& p, bool measured)
 {
-    DrawMeasurement(p);
+    if (measured)
+        DrawMeasurement(p);
     p.link.line.RunWaiting();
 }
 
@@ -64,6 +65,7 @@ void PushRUN(Program& p)
     SelectRamTarget(p);
 
     p.stop_flag = 0;
+    GarbledInRow garbled;
     std::optional<Exchange> request;
     RequestMeasurement(p, request);
     if (request && link.nBytesW == kFrameSize)
@@ -81,15 +83,14 @@ void PushRUN(Program& p)
         }
         if (Stopped(p))
             break;  // the reply to the last request is not drawn
-        TakeReply(link, reply.bytes);
-        TakeMeasurementReply(p);
+        const bool measured = TakeMeasurementReply(p, reply.bytes, garbled);
         const bool actionsWait = link.line.ActionsWaiting();
         if (actionsWait)
-            RunWaitingActions(p);
+            RunWaitingActions(p, measured);
         // The next request goes out first: the line carries it while the
         // reply is drawn.
         RequestMeasurement(p, request);
-        if (!actionsWait)
+        if (measured && !actionsWait)
             DrawMeasurement(p);
     }
 

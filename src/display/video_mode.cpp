@@ -53,8 +53,8 @@ bool ReadVideoLine(Program& p)
 }
 
 // The measurement request of a cycle and its reply, taken; false when the
-// live mode ends (no reply, or stopped).
-bool Measure(Program& p)
+// live mode ends (no reply, or stopped) or the reply was garbled.
+bool Measure(Program& p, GarbledInRow& garbled)
 {
     auto& link = p.link;
     Exchange request(link);
@@ -74,21 +74,21 @@ bool Measure(Program& p)
     }
     if (Stopped(p))
         return false;  // the reply to the last request is not drawn
-    TakeReply(link, reply.bytes);
-    TakeMeasurementReply(p);
-    return true;
+    return TakeMeasurementReply(p, reply.bytes, garbled);
 }
 
 // One cycle: the measurement, the video line, both drawn; then the actions
 // pressed meanwhile, in the order pressed, before the next cycle's request.
-void RunCycle(Program& p)
+// A garbled measurement reply skips the line.
+void RunCycle(Program& p, GarbledInRow& garbled)
 {
-    if (!Measure(p) || !ReadVideoLine(p))
-        return;
-    PlotVIDEOBarGraph(p);
-    if (!p.graphFreeze.HoldsBack(LiveGraph::VideoCurve))
-        PlotVIDEOCurve(p, p.video.adcbuf, p.sensor.xArray8);
-    p.link.line.RunWaiting();
+    if (Measure(p, garbled) && ReadVideoLine(p)) {
+        PlotVIDEOBarGraph(p);
+        if (!p.graphFreeze.HoldsBack(LiveGraph::VideoCurve))
+            PlotVIDEOCurve(p, p.video.adcbuf, p.sensor.xArray8);
+    }
+    if (!Stopped(p))
+        p.link.line.RunWaiting();
 }
 
 }  // namespace
@@ -105,8 +105,9 @@ int CC_BTNVideo(Program& p, ControlEvent event)
     m.GRAPHVideo->SetAxisScalingMode(platform::GraphAxis::X, 1, p.sensor.ccdvirtpixel);
     p.stop_flag = 0;
 
+    GarbledInRow garbled;
     do {
-        RunCycle(p);
+        RunCycle(p, garbled);
         platform::ProcessSystemEvents();
     } while (p.stop_flag == 0);
 

@@ -27,4 +27,9 @@ Frame EncodeBlockRequest(std::uint16_t command, std::uint16_t start, std::uint16
     return EncodeFrame(kRequestSync, command, words);
 }
 
+bool AnswersRequest(std::span<const std::uint8_t> reply, std::uint16_t command)
+{
+    return reply.size() >= kFrameSize && FrameSync(reply) == kReplySync && FrameCommand(reply) == command;
+}
+
 }  // namespace tarnov

@@ -60,6 +60,11 @@ void DecodeWords(std::span<const std::uint8_t> frame, int count, Packet& pp);
 inline std::uint16_t FrameSync(std::span<const std::uint8_t> frame) { return ReadWord(frame, 0); }
 inline std::uint16_t FrameCommand(std::span<const std::uint8_t> frame) { return ReadWord(frame, 2); }
 
+// Whether a reply frame is the answer to a request for command: the reply's
+// sync word, and the command as its echo. A frame that is not (noise on the
+// line, a reply to something else) is garbled.
+bool AnswersRequest(std::span<const std::uint8_t> reply, std::uint16_t command);
+
 // Data block request: word 0 = first sample, word 1 = last-quarter flag, the rest 0.
 Frame EncodeBlockRequest(std::uint16_t command, std::uint16_t start, std::uint16_t flag);
 

@@ -25,6 +25,7 @@ enum class LinkEvent {
     Answered,    // a reply came
     TimedOut,    // a wait gave up while the port was open
     PortFailed,  // the port could not be opened, was lost, or a wait found it closed
+    Garbled,     // a reply came that was not the one asked for (a live mode's measurement)
 };
 
 // How LostPortText names a lost port and what it advises. The GUI names the

@@ -44,22 +44,6 @@ void MarkMeasurements(SimulatedSensor& sensor)
     });
 }
 
-// The Mvalue column of the measurement log.
-std::vector<int> LoggedMvalues(const QString& path)
-{
-    QFile file(path);
-    std::vector<int> values;
-    if (!file.open(QIODevice::ReadOnly))
-        return values;
-    bool header = true;  // the column names, after the '#' lines
-    while (!file.atEnd()) {
-        const QString line = QString::fromLatin1(file.readLine());
-        if (!line.startsWith('#') && !std::exchange(header, false))
-            values.push_back(line.split(',').value(4).toInt());  // Mvalue_px
-    }
-    return values;
-}
-
 Packet Words(const Frame& f)
 {
     Packet words{};

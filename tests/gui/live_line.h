@@ -5,9 +5,13 @@
 // telling a live mode's own requests from an action's.
 #pragma once
 
+#include <QFile>
+#include <QString>
+
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "link/frame.h"
@@ -75,6 +79,22 @@ inline std::vector<Frame> ActionRequests(const SimulatedSensor& sensor, std::siz
         if (!IsLiveRequest(frames[i]))
             actions.push_back(frames[i]);
     return actions;
+}
+
+// The Mvalue column of a measurement log.
+inline std::vector<int> LoggedMvalues(const QString& path)
+{
+    QFile file(path);
+    std::vector<int> values;
+    if (!file.open(QIODevice::ReadOnly))
+        return values;
+    bool header = true;  // the column names, after the '#' lines
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine());
+        if (!line.startsWith('#') && !std::exchange(header, false))
+            values.push_back(line.split(',').value(4).toInt());  // Mvalue_px
+    }
+    return values;
 }
 
 }  // namespace tarnov::testing

@@ -390,6 +390,12 @@ TEST_F(TarnovctlTest, ASensorThatDoesNotAnswerOrAnswersWronglyEndsWithStatusOneA
          {"Timeout - reading firmware info!", "Error reading firmware-info!"}},
         {"measurements stop", measure,
          FaultsWith([](auto& f) { f.commands = {cmd::Measurement}; f.silentAfter = 2; }), {"Timeout RS232-Line!"}},
+        {"measurements of noise", measure,
+         FaultsWith([](auto& f) { f.commands = {cmd::Measurement}; f.garbage = true; }),
+         {"10 garbled replies in a row", "10 garbled replies not taken"}},
+        {"measurements echoing another command", measure,
+         FaultsWith([](auto& f) { f.commands = {cmd::Measurement}; f.wrongEcho = true; }),
+         {"garbled replies in a row"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -403,6 +409,30 @@ TEST_F(TarnovctlTest, ASensorThatDoesNotAnswerOrAnswersWronglyEndsWithStatusOneA
             EXPECT_NE(from, std::string::npos) << "says, in this order, " << text << ": " << run.err;
         }
         EXPECT_FALSE(QFile::exists(InDir("never.dat")));
+    }
+}
+
+// Every third measurement reply is noise on the line: none of it is written,
+// the others are, and the count is told.
+TEST_F(TarnovctlTest, GarbledMeasurementRepliesAreNeitherWrittenNorCountedAsMeasurements)
+{
+    SimulatedSensor sensor;
+    sensor.server().SetFaults(FaultsWith([](auto& f) {
+        f.commands = {cmd::Measurement};
+        f.garbageEvery = 3;
+    }));
+    const Outcome run = Tarnovctl({"measure", "--port", Device(sensor), "--count", "8"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("3 garbled replies not taken"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("8 measurements in"), std::string::npos) << run.err;
+    const auto lines = CsvRows(run.out);
+    ASSERT_EQ(lines.size(), 9u) << "the header and eight measurements: " << run.out;
+    Packet ram = sensor.ram();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto fields = Fields(lines[i]);
+        ASSERT_EQ(fields.size(), 11u) << lines[i];
+        EXPECT_EQ(fields[6], std::to_string(ram[8])) << "tVal is the sensor's own, not noise: " << lines[i];
+        EXPECT_EQ(fields[8], "2") << "two edges, as the sensor finds them: " << lines[i];
     }
 }
 
