@@ -38,7 +38,7 @@ void PrintDescription(const SensorSession& s, const std::string& firmware)
     PrintLine("ccdsubpixel: " + std::to_string(d.ccdsubpixel));
     PrintLine("pcbtype: " + std::to_string(d.pcbtype));
     PrintLine("softversion: " + std::to_string(d.softversion));
-    PrintLine("firmware: " + LinkText(firmware));
+    PrintLine("firmware: " + firmware);
 }
 
 int RunInfo(const Arguments& args)

@@ -9,6 +9,7 @@
 #include "files/parameter_file.h"
 #include "link/exchanges.h"
 #include "link/frame.h"
+#include "link/sensor_text.h"
 
 namespace tarnov::cli {
 namespace {
@@ -29,10 +30,11 @@ std::optional<Packet> ReadPacket(const std::string& path)
         return std::nullopt;
     }
     const ParameterFileRead read = ReadParameterFile(text);
-    // The refusal quotes the file, which may hold anything: an escape
-    // sequence must not act on the terminal.
+    // The refusal quotes the file, in the code page such files were written
+    // in, and may hold anything: an escape sequence must not act on the
+    // terminal (every line printed is made safe).
     if (!read.packet)
-        Fail(kFileFailed, "Parameter file \"" + path + "\" refused: " + LinkText(read.refusal));
+        Fail(kFileFailed, "Parameter file \"" + path + "\" refused: " + Cp1252ToUtf8(read.refusal));
     return read.packet;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "files/terminal_text.h"
-#include "link/sensor_text.h"
 
 namespace tarnov::cli {
 namespace {
@@ -40,11 +39,6 @@ int Fail(ExitStatus status, const std::string& utf8)
 {
     PrintErrorLine(utf8);
     return status;
-}
-
-std::string LinkText(const std::string& cp1252)
-{
-    return Cp1252ToUtf8(cp1252);
 }
 
 }  // namespace tarnov::cli

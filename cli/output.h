@@ -20,7 +20,4 @@ void PrintErrorLine(const std::string& utf8);             // standard error, aft
 // Says why on standard error and gives status back, for `return Fail(...)`.
 int Fail(ExitStatus status, const std::string& utf8);
 
-// A text of the sensor link (Windows-1252, maybe from the sensor itself) as UTF-8.
-std::string LinkText(const std::string& cp1252);
-
 }  // namespace tarnov::cli

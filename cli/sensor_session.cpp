@@ -30,7 +30,7 @@ bool SensorSession::Open(const std::string& device)
     link.lostPortWording = {false, "check the cable and run the command again"};
     if (OpenLinkPort(link, kPort) != 0) {
         const std::string reason = platform::LastOpenError(kPort);
-        Fail(kSensorFailed, LinkText(link.szStatus) + ": " + (reason.empty() ? device : reason));
+        Fail(kSensorFailed, link.szStatus + ": " + (reason.empty() ? device : reason));
         return false;
     }
     if (CheckComLine(link, StartValues()) != 1) {
@@ -64,7 +64,7 @@ Packet SensorSession::StartValues() const
 
 int SensorSession::LinkFailure(const std::string& then) const
 {
-    PrintErrorLine(LinkText(link.szStatus));
+    PrintErrorLine(link.szStatus);
     return then.empty() ? kSensorFailed : Fail(kSensorFailed, then);
 }
 

@@ -15,7 +15,7 @@ struct Program;
 enum class CompareSource { Panels, SensorRam, SensorEeprom, ParameterFile };
 
 // A side's packet, or nothing; message says how reading it went
-// (Windows-1252, as the status line says it).
+// (as the status line says it).
 struct SourceRead {
     std::optional<Packet> packet;
     std::string message;

@@ -42,7 +42,7 @@ private:
     platform::StatusLamp* lamp_;
     QTimer idle_;  // single shot, started anew by every answer
     State state_ = State::Off;
-    std::string lastError_;  // Windows-1252, as the status line had it
+    std::string lastError_;  // as the status line had it
     int timeouts_ = 0;       // since the port was opened
     int garbled_ = 0;        // since the port was opened
 };

@@ -97,8 +97,7 @@ void PortWatch::Reconnect(int number)
         ShowStatus(p_.link, "Init COM-Port ...");
         InitRS232(p_, number);
         if (p_.link.line.IsOpen())
-            ShowStatus(p_.link, QString::fromStdString(device).toLatin1().toStdString() +
-                                    " is back, reconnected: " + p_.link.szStatus);
+            ShowStatus(p_.link, device + " is back, reconnected: " + p_.link.szStatus);
     });
 }
 

@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "link/port_open.h"
-#include "link/sensor_text.h"
+#include "files/terminal_text.h"
 #include "platform/io/com_services.h"
 #include "platform/ui/plain_text.h"
 
@@ -23,14 +23,14 @@ bool AccessRefused(int code, const std::string& reason)
 
 }  // namespace
 
-QString StatusText(const std::string& cp1252)
+QString StatusText(const std::string& utf8)
 {
-    return QString::fromStdString(DisplayableText(cp1252));
+    return QString::fromStdString(DisplayableUtf8(utf8));
 }
 
-void ShowOnStatusLine(Program& p, const std::string& cp1252)
+void ShowOnStatusLine(Program& p, const std::string& utf8)
 {
-    const QString text = StatusText(cp1252);
+    const QString text = StatusText(utf8);
     platform::SetPlainText(p.main().TEXTStatus, text);
     p.main().TEXTStatus->setToolTip(platform::PlainToolTip(text));
     // Screen readers read and announce the name, not the label's text.
@@ -39,7 +39,7 @@ void ShowOnStatusLine(Program& p, const std::string& cp1252)
 
 void ReportStatus(Program& p, const QString& text)
 {
-    ShowStatus(p.link, text.toLatin1().toStdString());
+    ShowStatus(p.link, text.toStdString());
 }
 
 QString QuotedPath(const QString& path)

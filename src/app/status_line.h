@@ -10,16 +10,16 @@ namespace tarnov {
 
 struct Program;
 
-// A Windows-1252 status text as the status line shows it: control
-// characters made visible. For whatever else repeats a status text.
-QString StatusText(const std::string& cp1252);
+// A status text (UTF-8) as the status line shows it: control characters
+// made visible. For whatever else repeats a status text.
+QString StatusText(const std::string& utf8);
 
-// Shows a Windows-1252 text, control characters made visible, as plain text;
-// the tooltip repeats it, as plain text too.
-void ShowOnStatusLine(Program& p, const std::string& cp1252);
+// Shows a status text, control characters made visible, as plain text; the
+// tooltip repeats it, as plain text too.
+void ShowOnStatusLine(Program& p, const std::string& utf8);
 
 // Shows a program's own message (about a file saved, say) through the link's
-// status, as every status text goes; the status line speaks Windows-1252.
+// status, as every status text goes.
 void ReportStatus(Program& p, const QString& text);
 
 // A path as messages quote it: in double quotes, with the system's separators.

@@ -23,7 +23,7 @@ ExportDescription DescribeExport(const std::string& title, const std::string& pr
     return {title,
             program,
             SensorTypeText(sensor),
-            Cp1252ToUtf8(link.firmwareText),
+            link.firmwareText,
             port ? port->label : "port " + std::to_string(link.line.com()),
             parameters,
             platform::WallClock()};

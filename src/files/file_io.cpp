@@ -90,8 +90,23 @@ bool Sync(int fd, int& error)
     return false;
 }
 
-// A new file beside target, named so that nobody takes it for the real one,
-// with the old file's permissions (or the umask's for a new file).
+// The temporary name for a file: hidden, with a random part and a tilde, so
+// that nobody takes it for the real one; the file's own name in it is cut so
+// that the whole stays within what a name may hold (255 bytes), and any name
+// that can be saved has a temporary name.
+QString TemporaryName(const QString& fileName)
+{
+    constexpr qsizetype kNameMax = 255;
+    const QString random = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const qsizetype room = kNameMax - (1 + 1 + random.size() + 1);  // ".", ".", random, "~"
+    QString kept = fileName;
+    while (QFile::encodeName(kept).size() > room)
+        kept.chop(1);
+    return QLatin1Char('.') + kept + QLatin1Char('.') + random + QLatin1Char('~');
+}
+
+// A new file beside target, under TemporaryName, with the old file's
+// permissions (or the umask's for a new file).
 class TemporaryBeside {
 public:
     explicit TemporaryBeside(const QString& target) : target_(target) {}
@@ -103,10 +118,7 @@ public:
     {
         const QFileInfo info(target_);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = QStringLiteral(".%1.%2~")
-                                     .arg(info.fileName())
-                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-            name_ = Native(info.absoluteDir().filePath(name));
+            name_ = Native(info.absoluteDir().filePath(TemporaryName(info.fileName())));
             fd_ = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
             if (fd_ >= 0)
                 break;

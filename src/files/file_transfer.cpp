@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "files/file_io.h"
 #include "files/parameter_file.h"
+#include "link/sensor_text.h"
 #include "platform/ui/file_dialog.h"
 
 namespace tarnov {
@@ -41,10 +42,10 @@ void ParaFilePopup(const Program& p, QWidget* parent, const char* title, FileSel
                               cancelled);
 }
 
-// The status line speaks Windows-1252.
+// The status line speaks UTF-8.
 std::string StatusText(const QString& text)
 {
-    return text.toLatin1().toStdString();
+    return text.toStdString();
 }
 
 // True when the file's text could be read into text; otherwise error says why.
@@ -64,10 +65,9 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
 
 }  // namespace
 
-// The status line speaks Windows-1252; path is UTF-8.
 std::string QuotedFileName(const std::string& path)
 {
-    return "\"" + QString::fromStdString(path).toLatin1().toStdString() + "\"";
+    return "\"" + path + "\"";
 }
 
 void SaveParaFilePopup(Program& p, const std::function<void()>& then)
@@ -104,7 +104,8 @@ ParameterFileLoad LoadParameterFile(const std::string& path)
         return {std::nullopt, error};
     const ParameterFileRead read = ReadParameterFile(text);
     if (!read.packet)
-        return {std::nullopt, "Parameter file " + QuotedFileName(path) + " refused: " + read.refusal};
+        // What the refusal quotes of the file is in the code page such files were written in.
+        return {std::nullopt, "Parameter file " + QuotedFileName(path) + " refused: " + Cp1252ToUtf8(read.refusal)};
     return {read.packet, "Parameter file " + QuotedFileName(path) + " loaded"};
 }
 

@@ -15,7 +15,7 @@ namespace tarnov {
 
 struct Program;
 
-// A file's path (UTF-8) in quotes, as the status line (Windows-1252) names it.
+// A file's path in quotes, as the status line names it.
 std::string QuotedFileName(const std::string& path);
 
 // The dialogs return at once and tell the choice later (platform/ui/file_dialog.h).
@@ -38,7 +38,7 @@ void LoadParaFilePopup(const Program& p, QWidget* parent, const ParaFileChosen& 
 
 // What reading a parameter file gave: its packet, or nothing when the file
 // cannot be read or is refused; message says which file and how it went, as
-// the status line says it (Windows-1252).
+// the status line says it.
 struct ParameterFileLoad {
     std::optional<Packet> packet;
     std::string message;

@@ -97,9 +97,21 @@ void AppendUtf8(std::string& out, char32_t c)
     out.append(bytes.data(), n);
 }
 
-}  // namespace
+// A widget has a picture for each C0 control and DEL; the rest is escaped.
+void AppendShown(std::string& out, char32_t c)
+{
+    if (c == '\t' || c == '\n' || c == '\r')
+        AppendUtf8(out, ' ');
+    else if (c < 0x20)
+        AppendUtf8(out, 0x2400 + c);
+    else if (c == 0x7F)
+        AppendUtf8(out, 0x2421);
+    else
+        AppendEscape(out, c);
+}
 
-std::string TerminalText(std::string_view utf8)
+template <typename AppendControl>
+std::string SafeText(std::string_view utf8, AppendControl appendControl)
 {
     std::string out;
     out.reserve(utf8.size());
@@ -107,12 +119,24 @@ std::string TerminalText(std::string_view utf8)
         std::size_t length = 0;
         const char32_t c = DecodeAt(utf8, at, length);
         if (ActsOnATerminal(c))
-            AppendEscape(out, c);
+            appendControl(out, c);
         else
             AppendUtf8(out, c);
         at += length;
     }
     return out;
+}
+
+}  // namespace
+
+std::string TerminalText(std::string_view utf8)
+{
+    return SafeText(utf8, AppendEscape);
+}
+
+std::string DisplayableUtf8(std::string_view utf8)
+{
+    return SafeText(utf8, AppendShown);
 }
 
 }  // namespace tarnov

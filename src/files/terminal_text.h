@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A text from outside (the sensor, a file, a broker, the command line) made
-// safe to write to a terminal: nothing in it can move the cursor, erase a
-// line, set the clipboard, retitle the window or turn the direction of what
-// follows. Pure.
+// safe to write to a terminal, or to show in a widget: nothing in it can
+// move the cursor, erase a line, set the clipboard, retitle the window or
+// turn the direction of what follows. Pure.
 #pragma once
 
 #include <string>
@@ -18,5 +18,12 @@ namespace tarnov {
 // included, stays as it is, so a text with nothing to escape comes back
 // unchanged, and so does a text made safe once already.
 std::string TerminalText(std::string_view utf8);
+
+// utf8 as a widget shows it on one line (the status line, Messages): tab,
+// line feed and carriage return as a space, the other C0 controls and DEL
+// as their control pictures (U+2400 to U+241F, U+2421), C1 and the bidi
+// overrides and isolates escaped as TerminalText does, an ill-formed
+// sequence as U+FFFD.
+std::string DisplayableUtf8(std::string_view utf8);
 
 }  // namespace tarnov

@@ -8,6 +8,7 @@
 #include "link/frame.h"
 #include "link/exchange.h"
 #include "link/receive_path.h"
+#include "link/sensor_text.h"
 #include "platform/io/timing.h"
 
 namespace tarnov {
@@ -36,7 +37,7 @@ int GetVERSIONInfo(LinkState& link, std::uint16_t pcbtype)
     if (link.nBytesR == kFirmwareTextSize) {
         const std::span<const std::uint8_t, kFirmwareTextSize> answer(link.szReadBuf.data(),
                                                                       kFirmwareTextSize);
-        link.szStatus = DecodeFirmwareText(answer, pcbtype);
+        link.szStatus = Cp1252ToUtf8(DecodeFirmwareText(answer, pcbtype));
         link.firmwareText = link.szStatus;
     }
 

@@ -52,8 +52,8 @@ struct LinkState {
     Packet pp{};
     std::array<std::uint8_t, kBufferSize> szReadBuf{};
     std::array<std::uint8_t, kBufferSize> szWriteBuf{};
-    std::string szStatus = "InitVars";  // Windows-1252; any length
-    std::string firmwareText;  // Windows-1252, as last read from the sensor on this port; "" until then
+    std::string szStatus = "InitVars";  // UTF-8 (the sensor's Windows-1252 texts converted as they come); any length
+    std::string firmwareText;  // UTF-8, as last read from the sensor on this port; "" until then
     LostPortWording lostPortWording;
 
     // Shows a text on the status line; the GUI shows it on the panel, the

@@ -29,6 +29,7 @@
 #include "files/parameter_file.h"
 #include "link/sensor_text.h"
 #include "platform/ui/plain_text.h"
+#include "files/terminal_text.h"
 #include "program_fixture.h"
 #include "support/resident_memory.h"
 
@@ -294,7 +295,7 @@ TEST_P(OutsideText, ParameterFileWordsShowLiterallyWhereTheRefusalQuotesThem)
     WriteFile(path, GetParam().bytes + "\r\n");
     const std::string refusal = LoadParameterFile(path.toStdString()).message;
     ASSERT_NE(refusal.find("refused"), std::string::npos) << refusal;
-    const QString expected = FromSensorBytes(refusal);
+    const QString expected = QString::fromStdString(DisplayableUtf8(refusal));
 
     GetFromFile(path);
     EXPECT_EQ(Status().text(), expected);
@@ -321,8 +322,8 @@ TEST_P(OutsideText, FileNamesShowLiterally)
     name += QStringLiteral(".dat");  // the dialog would add it, and then miss the file
     const QString path = InDir(name);
     WriteFile(path, WriteParameterFile(Packet{}));
-    // The status line speaks Windows-1252, its control characters made visible.
-    const QString onStatusLine = FromSensorBytes(path.toLatin1().toStdString());
+    // The status line shows the name as it is, its control characters made visible.
+    const QString onStatusLine = QString::fromStdString(DisplayableUtf8(path.toStdString()));
 
     GetFromFile(path);
     EXPECT_TRUE(Status().text().contains(QStringLiteral("loaded"))) << Status().text().toStdString();

@@ -318,6 +318,33 @@ TEST_F(ParameterFile, SaveReplacesTheWholeFileOrReportsWhyNot)
     EXPECT_FALSE(QFile::exists(unwritable));
 }
 
+// Any name a file may have: one outside Latin-1 shows as it is on the status
+// line and in Messages, and the longest a name may be (255 bytes) saves.
+TEST_F(ParameterFile, NamesOutsideLatin1AndOfTheLongestLengthSaveLoadAndShowAsTheyAre)
+{
+    auto& m = StartWithFileTarget().main();
+    const QString unicode = InDir(QStringLiteral("Ωмир😀.dat"));
+    const QString longest = InDir(QString(251, QLatin1Char('n')) + QStringLiteral(".dat"));
+    for (const QString& path : {unicode, longest}) {
+        SCOPED_TRACE(path.toStdString());
+        m.NUMPower->setWord(432);
+        Answer(path, m.BTNSend);
+        EXPECT_EQ(FileLine(FileBytes(path), 1), "  432") << "saved under its own name";
+        m.NUMPower->setWord(100);
+        Answer(path, m.BTNGet);
+        EXPECT_EQ(m.NUMPower->word(), 432);
+        const QString loaded = "Parameter file \"" + path + "\" loaded";
+        EXPECT_EQ(m.TEXTStatus->text(), loaded);
+        EXPECT_EQ(MessagesOf(p())->log().lines().back().text, loaded);
+    }
+    EXPECT_EQ(QDir(InDir(".")).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file stays";
+
+    p().file_name = InDir(QStringLiteral("Ωмир/missing.dat")).toStdString();
+    SendParaToFile(p());
+    EXPECT_TRUE(m.TEXTStatus->text().startsWith("Cannot save parameter file \"" + InDir(QStringLiteral("Ωмир/"))))
+        << m.TEXTStatus->text().toStdString();
+}
+
 TEST(FileSelectPopup, SavingFixesTheExtensionAndOpensWhereItIsTold)
 {
     QTemporaryDir dir;
