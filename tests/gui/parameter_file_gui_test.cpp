@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -343,6 +345,44 @@ TEST_F(ParameterFile, NamesOutsideLatin1AndOfTheLongestLengthSaveLoadAndShowAsTh
     SendParaToFile(p());
     EXPECT_TRUE(m.TEXTStatus->text().startsWith("Cannot save parameter file \"" + InDir(QStringLiteral("Ωмир/"))))
         << m.TEXTStatus->text().toStdString();
+}
+
+// Answers the question whether to replace a file, once it is asked, with
+// button; gives back what it asked.
+std::shared_ptr<QString> AnswerReplaceQuestion(QMessageBox::StandardButton button)
+{
+    auto asked = std::make_shared<QString>();
+    ProcessEventsUntil([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; });
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        *asked = box->text();
+        box->button(button)->click();
+    }
+    return asked;
+}
+
+// The name typed lacks the extension the dialog adds: the question names the
+// file that would be replaced, and No replaces nothing.
+TEST_F(ParameterFile, TheReplaceQuestionNamesTheFileWithItsExtension)
+{
+    auto& m = StartWithFileTarget().main();
+    const QString existing = InDir("notes.txt.dat");
+    WriteFile(existing, "the old notes\n");
+
+    AnswerFileDialog(InDir("notes.txt"));
+    Click(m.BTNSend);
+    ProcessEventsUntil([] { return UnansweredFileDialogs() == 0; });
+    AnswerFileDialog(QString());  // the dialog opens again after No: cancelled
+    EXPECT_EQ(*AnswerReplaceQuestion(QMessageBox::No), "notes.txt.dat already exists.\nDo you want to replace it?");
+    ASSERT_TRUE(SettleDialogs());
+    EXPECT_EQ(FileBytes(existing), "the old notes\n");
+
+    AnswerFileDialog(InDir("notes.txt"));
+    Click(m.BTNSend);
+    ProcessEventsUntil([] { return UnansweredFileDialogs() == 0; });
+    AnswerReplaceQuestion(QMessageBox::Yes);
+    ASSERT_TRUE(SettleDialogs());
+    EXPECT_EQ(FileBytes(existing).size(), 112) << "replaced by the parameter file";
+    EXPECT_FALSE(QFile::exists(InDir("notes.txt")));
 }
 
 TEST(FileSelectPopup, SavingFixesTheExtensionAndOpensWhereItIsTold)

@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "app/message_window.h"
+#include "platform/ui/elided_label.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {
@@ -52,6 +54,30 @@ TEST_F(WindowFit, TheColumnWidensWhenWhatItHoldsGrows)
     EXPECT_GT(p().main().scrollLeft->width(), before);
     ExpectColumnUnclipped(p());
     EXPECT_GE(label.width(), label.sizeHint().width());
+}
+
+// A status text of any length (a long file name, a broker's refusal) ends
+// in "…" on the status line; the window keeps its width, and the tooltip,
+// the screen reader's name and Messages keep the whole text.
+TEST_F(WindowFit, ALongStatusTextNeverWidensTheWindow)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    QWidget& panel = *p().panel;
+    ProcessEventsUntil([] { return false; }, 0.05);
+    const int width = panel.width();
+    const std::string text = "Cannot save parameter file \"/home/" + std::string(244, 'n') + ".dat\": No space left";
+    ShowStatus(p().link, text);
+    ProcessEventsUntil([] { return false; }, 0.1);
+
+    EXPECT_EQ(panel.width(), width);
+    auto& status = *p().main().TEXTStatus;
+    EXPECT_TRUE(status.elided());
+    EXPECT_LE(status.sizeHint().width(), panel.width());
+    EXPECT_EQ(status.text().toStdString(), text) << "the text itself is whole";
+    EXPECT_EQ(status.toolTip().toStdString(), text);
+    EXPECT_TRUE(status.accessibleName().endsWith(QString::fromStdString(text)));
+    EXPECT_EQ(MessagesOf(p())->log().lines().back().text.toStdString(), text);
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -144,13 +147,23 @@ TEST_F(ComServicesTest, OpenFailsWithTheCodeOfItsCause)
     }
 }
 
-TEST_F(ComServicesTest, BusyDeviceCannotBeOpenedASecondTime)
+// By its own name, a link to it or another path to it: the device itself
+// is held, not the name it was opened by.
+TEST_F(ComServicesTest, BusyDeviceCannotBeOpenedASecondTimeUnderAnyName)
 {
     ASSERT_EQ(Open(1, master.device()), 0);
-    EXPECT_EQ(Open(2, master.device()), kErrCannotOpen);
-    EXPECT_NE(LastOpenError(2), "");
+    const std::string link = ::testing::TempDir() + "/held-" + std::to_string(::getpid());
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(master.device(), link);
+    const std::string dotted = "/dev/./pts/" + std::filesystem::path(master.device()).filename().string();
+    for (const std::string& name : {master.device(), link, dotted}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Open(2, name), kErrCannotOpen);
+        EXPECT_NE(LastOpenError(2), "");
+        EXPECT_FALSE(IsComOpen(2));
+    }
     EXPECT_TRUE(IsComOpen(1));
-    EXPECT_FALSE(IsComOpen(2));
+    std::filesystem::remove(link);
 }
 
 TEST_F(ComServicesTest, EmptyNameOpensTheDirectoryDeviceAskedAtOpenTime)

@@ -20,6 +20,7 @@
 #include "display/measurement_values.h"
 #include "files/parameter_file.h"
 #include "link/frame.h"
+#include "platform/io/com_services.h"
 #include "platform/io/port_directory.h"
 #include "sim/sensor_model.h"
 #include "support/file_system_fixtures.h"
@@ -434,6 +435,25 @@ TEST_F(TarnovctlTest, GarbledMeasurementRepliesAreNeitherWrittenNorCountedAsMeas
         EXPECT_EQ(fields[6], std::to_string(ram[8])) << "tVal is the sensor's own, not noise: " << lines[i];
         EXPECT_EQ(fields[8], "2") << "two edges, as the sensor finds them: " << lines[i];
     }
+}
+
+// A port another program of ours holds cannot be opened through a link to
+// its device either: two programs would share one line.
+TEST_F(TarnovctlTest, APortHeldElsewhereIsRefusedUnderAnyNameOfItsDevice)
+{
+    SimulatedSensor sensor;
+    UsePorts({sensor.device()});
+    ASSERT_EQ(platform::OpenComConfig(1, "", 19200, platform::kParityNone, 8, 1, 4096, 4096), 0);
+    const QString link = InDir("link-to-held-port");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sensor.device()), link));
+    for (const QString& name : {QString::fromStdString(sensor.device()), link}) {
+        SCOPED_TRACE(name.toStdString());
+        const Outcome run = Tarnovctl({"info", "--port", name});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("Cannot open port"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(sensor.commands().empty()) << "nothing reached the sensor from the second program";
+    platform::CloseCom(1);
 }
 
 TEST_F(TarnovctlTest, MeasurementsBeforeTheSensorFellSilentStayWritten)

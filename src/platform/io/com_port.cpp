@@ -10,9 +10,13 @@
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 
 #include <cerrno>
+#include <cstring>
 #endif
 
 namespace tarnov::platform {
@@ -58,6 +62,24 @@ std::string WhyGone(QSerialPort& serial, const std::string& location)
     return {};
 }
 
+// Holds the open device for this program alone, whatever name or link it
+// was opened by: QSerialPort's lock file is named after the name it was
+// given, so a link to the same device would open it again. A lock on the
+// device itself refuses every other program of ours (root too), and
+// exclusive mode refuses any other opener but root. "" when held, else why not.
+std::string HoldExclusively(QSerialPort& serial)
+{
+#ifdef Q_OS_UNIX
+    const int fd = static_cast<int>(serial.handle());
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? "the device is in use by another program" : std::strerror(errno);
+    ::ioctl(fd, TIOCEXCL);
+#else
+    Q_UNUSED(serial);  // a COM port opens for one program only anyway
+#endif
+    return {};
+}
+
 // Where QSerialPort finds a port name: a bare name lives in /dev.
 std::string SystemLocation(const std::string& name)
 {
@@ -88,8 +110,13 @@ bool ComPort::open(const std::string& path)
     lostReason.clear();
     location_ = SystemLocation(path);
     serial_->setPortName(QString::fromStdString(path));
-    if (serial_->open(QIODevice::ReadWrite))
-        return true;
+    if (serial_->open(QIODevice::ReadWrite)) {
+        lastError_ = HoldExclusively(*serial_);
+        if (lastError_.empty())
+            return true;
+        serial_->close();
+        return false;
+    }
     if (lastError_.empty())
         lastError_ = serial_->errorString().toStdString();
     return false;
