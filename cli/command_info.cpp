@@ -3,8 +3,8 @@
 #include "cli/output.h"
 #include "cli/sensor_session.h"
 #include "link/firmware_info.h"
-#include "link/frame.h"
-#include "link/sensor_text.h"
+#include "model/frame.h"
+#include "model/sensor_text.h"
 
 namespace tarnov::cli {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "app/parameter_ranges.h"
+#include "model/parameter_ranges.h"
 #include "cli/commands.h"
 #include "cli/mqtt_options.h"
 #include "cli/output.h"
@@ -18,18 +18,18 @@
 #include "cli/sensor_session.h"
 #include "cli/stop_signals.h"
 #include "cli/text_files.h"
-#include "display/measurement_values.h"
+#include "model/measurement_values.h"
 #include "files/export_description.h"
 #include "files/measurement_csv.h"
 #include "link/exchanges.h"
 #include "link/firmware_info.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "link/measurement_exchange.h"
 #include "platform/io/timing.h"
 #include "platform/io/wall_clock.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_publisher.h"
-#include "statistics/statistics_text.h"
+#include "model/statistics_text.h"
 
 namespace tarnov::cli {
 namespace {

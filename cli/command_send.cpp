@@ -8,8 +8,8 @@
 #include "cli/text_files.h"
 #include "files/parameter_file.h"
 #include "link/exchanges.h"
-#include "link/frame.h"
-#include "link/sensor_text.h"
+#include "model/frame.h"
+#include "model/sensor_text.h"
 
 namespace tarnov::cli {
 namespace {

@@ -11,7 +11,7 @@
 #include "cli/stop_signals.h"
 #include "cli/text_files.h"
 #include "files/measurement_csv.h"
-#include "files/terminal_text.h"
+#include "model/terminal_text.h"
 #include "platform/io/timing.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_subscriber.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/commands.h"
 
-#include "app/parameter_set.h"
+#include "model/parameter_set.h"
 
 namespace tarnov::cli {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "files/terminal_text.h"
+#include "model/terminal_text.h"
 
 namespace tarnov::cli {
 namespace {

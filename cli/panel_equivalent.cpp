@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/parameter_ranges.h"
-#include "link/hardware/sensor_type_table.h"
+#include "model/parameter_ranges.h"
+#include "model/sensor_type_table.h"
 
 namespace tarnov::cli {
 

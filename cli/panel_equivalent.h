@@ -6,8 +6,8 @@
 // a GET, and `send` transmits what the GUI would send after loading a file.
 #pragma once
 
-#include "app/parameter_set.h"
-#include "link/hardware/sensor_description.h"
+#include "model/parameter_set.h"
+#include "model/sensor_description.h"
 
 namespace tarnov::cli {
 

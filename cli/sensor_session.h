@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "app/parameter_set.h"
-#include "link/hardware/sensor_description.h"
-#include "link/hardware/sensor_type_table.h"
+#include "model/parameter_set.h"
+#include "model/sensor_description.h"
+#include "model/sensor_type_table.h"
 #include "link/link_state.h"
 
 namespace tarnov::cli {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "files/file_io.h"
+#include "platform/files/file_io.h"
 
 namespace tarnov::cli {
 

@@ -16,7 +16,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "link/data_blocks.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "platform/io/com_services.h"
 #include "platform/io/timing.h"
 #include "sim/pty_server.h"
@@ -70,8 +70,7 @@ void Run(LinkState& link, const BlockRead& read, VideoSamples& adcbuf)
 void ReadOnTheLiveLine(LinkState& link, const BlockRead& read, VideoSamples& adcbuf)
 {
     sensor->SetAnswerHook([answer = read.answer](const Frame&, Bytes) { return answer; });
-    link.com = kLivePort;
-    Run(link, read, adcbuf);
+    Run(link, read, adcbuf);  // a new link's port is port 1, kLivePort, open from the start
     const int left = static_cast<int>(read.answer.size()) - std::max(link.nBytesR, 0);
     Require(platform::WaitForInQLen(kLivePort, left, platform::Timer() + kPatience) >= left,
             "the rest of the answer arrives");
@@ -82,7 +81,7 @@ void ReadOnTheLiveLine(LinkState& link, const BlockRead& read, VideoSamples& adc
 void ReadOnALostPort(LinkState& link, const BlockRead& read, VideoSamples& adcbuf)
 {
     std::copy(read.answer.begin(), read.answer.end(), link.szReadBuf.begin());
-    link.com = kLostPort;
+    link.line.Open(kLostPort);  // fails: the port has no device
     QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::User));
     Run(link, read, adcbuf);
 }

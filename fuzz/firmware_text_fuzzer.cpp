@@ -12,8 +12,8 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/utf8.h"
 #include "link/firmware_text.h"
-#include "link/frame.h"
-#include "link/sensor_text.h"
+#include "model/frame.h"
+#include "model/sensor_text.h"
 
 namespace tarnov::fuzz {
 namespace {

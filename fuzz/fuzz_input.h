@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "link/frame.h"
+#include "model/frame.h"
 
 namespace tarnov::fuzz {
 

@@ -4,17 +4,17 @@
 // drive the bar graph and the strip chart.
 #include <string>
 
-#include "app/parameter_ranges.h"
-#include "app/parameter_set.h"
+#include "model/parameter_ranges.h"
+#include "model/parameter_set.h"
 #include "display/bar_graph_layout.h"
-#include "display/measurement_values.h"
+#include "model/measurement_values.h"
 #include "display/strip_sample.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/utf8.h"
-#include "link/frame.h"
-#include "link/hardware/sensor_description.h"
-#include "link/hardware/sensor_type_table.h"
-#include "link/sensor_text.h"
+#include "model/frame.h"
+#include "model/sensor_description.h"
+#include "model/sensor_type_table.h"
+#include "model/sensor_text.h"
 
 namespace tarnov::fuzz {
 namespace {

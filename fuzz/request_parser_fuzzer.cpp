@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "sim/request_assembler.h"
 #include "sim/sensor_model.h"
 

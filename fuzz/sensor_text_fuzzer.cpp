@@ -12,7 +12,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/utf8.h"
-#include "link/sensor_text.h"
+#include "model/sensor_text.h"
 
 namespace tarnov::fuzz {
 namespace {

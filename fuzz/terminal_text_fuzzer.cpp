@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/terminal_text.h"
+#include "model/terminal_text.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/utf8.h"
 

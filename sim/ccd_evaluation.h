@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/parameter_set.h"
+#include "model/parameter_set.h"
 #include "sim/ccd_line.h"
 
 namespace tarnov::sim {

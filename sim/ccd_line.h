@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-#include "link/hardware/sensor_description.h"
+#include "model/sensor_description.h"
 
 namespace tarnov::sim {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/parameter_set.h"
+#include "model/parameter_set.h"
 #include "sim/ccd_line.h"
 #include "sim/sensor_config.h"
 

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <utility>
 
-#include "link/frame.h"
+#include "model/frame.h"
 
 namespace tarnov::sim {
 namespace {

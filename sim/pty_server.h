@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "link/frame.h"
+#include "model/frame.h"
 #include "sim/faults.h"
 #include "sim/sensor_model.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "link/frame.h"
+#include "model/frame.h"
 
 namespace tarnov::sim {
 

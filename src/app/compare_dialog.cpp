@@ -17,7 +17,7 @@
 #include "app/panel_texts.h"
 #include "app/program.h"
 #include "app/status_line.h"
-#include "files/file_transfer.h"
+#include "app/file_transfer.h"
 #include "platform/ui/plain_text.h"
 
 namespace tarnov {

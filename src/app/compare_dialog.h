@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/compare_sources.h"
-#include "app/parameter_comparison.h"
+#include "model/parameter_comparison.h"
 
 class QCheckBox;
 class QComboBox;

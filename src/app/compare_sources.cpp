@@ -3,7 +3,7 @@
 
 #include "app/panel_mapping.h"
 #include "app/program.h"
-#include "files/file_transfer.h"
+#include "app/file_transfer.h"
 #include "link/exchanges.h"
 
 namespace tarnov {

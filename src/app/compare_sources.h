@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/parameter_set.h"
+#include "model/parameter_set.h"
 
 namespace tarnov {
 

@@ -14,7 +14,7 @@
 #include "app/status_line.h"
 #include "app/program_export.h"
 #include "app/remembered_state.h"
-#include "files/export_graph_png.h"
+#include "platform/graph/export_graph_png.h"
 #include "files/export_strip_chart.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/plain_text.h"

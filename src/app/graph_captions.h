@@ -3,7 +3,7 @@
 // colour stands for.
 #pragma once
 
-#include "files/graph_picture.h"
+#include "platform/graph/graph_picture.h"
 
 namespace tarnov {
 

@@ -7,7 +7,7 @@
 #include "app/program.h"
 #include "link/exchanges.h"
 #include "link/hardware/hardware_reply.h"
-#include "link/sensor_text.h"
+#include "model/sensor_text.h"
 #include "platform/ui/text_box.h"
 
 namespace tarnov {

@@ -2,7 +2,7 @@
 // Reading the hardware description and adapting the panels to the sensor.
 #pragma once
 
-#include "link/hardware/sensor_type_table.h"
+#include "model/sensor_type_table.h"
 
 namespace tarnov {
 

@@ -13,7 +13,7 @@
 #include "app/program.h"
 #include "app/status_line.h"
 #include "app/view_menu.h"
-#include "files/file_io.h"
+#include "platform/files/file_io.h"
 #include "platform/ui/file_dialog.h"
 
 namespace tarnov {

@@ -3,7 +3,7 @@
 // POPUP, picking a port, and the hardware-mode rule.
 #pragma once
 
-#include "app/control_event.h"
+#include "model/control_event.h"
 
 namespace tarnov {
 

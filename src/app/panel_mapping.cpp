@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/panel_mapping.h"
 
-#include "app/parameter_ranges.h"
+#include "model/parameter_ranges.h"
 #include "app/program.h"
 #include "display/bar_graph.h"
 #include "display/graph_descriptions.h"

@@ -2,7 +2,7 @@
 // Between the panels and the parameter set.
 #pragma once
 
-#include "app/parameter_set.h"
+#include "model/parameter_set.h"
 
 namespace tarnov {
 

@@ -3,7 +3,7 @@
 
 #include <QRegularExpression>
 
-#include "app/parameter_ranges.h"
+#include "model/parameter_ranges.h"
 #include "app/program.h"
 #include "platform/ui/ring.h"
 

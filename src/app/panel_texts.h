@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "app/parameter_comparison.h"
+#include "model/parameter_comparison.h"
 
 namespace tarnov {
 

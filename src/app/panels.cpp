@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <utility>
 
-#include "app/parameter_set.h"
+#include "model/parameter_set.h"
 #include "app/ring_items.h"
 #include "display/raw_strip_chart.h"
 #include "platform/graph/graph_accessibility.h"

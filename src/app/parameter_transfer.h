@@ -2,7 +2,7 @@
 // GET and SEND of the parameter set, and the storage-target radio buttons.
 #pragma once
 
-#include "app/control_event.h"
+#include "model/control_event.h"
 
 namespace tarnov {
 

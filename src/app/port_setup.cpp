@@ -7,7 +7,7 @@
 #include "app/status_line.h"
 #include "link/exchanges.h"
 #include "link/firmware_info.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "link/port_open.h"
 #include "platform/io/com_services.h"
 #include "platform/io/timing.h"

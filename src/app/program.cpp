@@ -2,7 +2,7 @@
 #include "app/program.h"
 
 #include "app/link_indicator.h"
-#include "publish/program_publishing.h"
+#include "app/program_publishing.h"
 
 namespace tarnov {
 

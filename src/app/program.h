@@ -7,14 +7,14 @@
 #include <string>
 
 #include "app/panels.h"
-#include "app/parameter_set.h"
+#include "model/parameter_set.h"
 #include "calibration/calibration_state.h"
 #include "display/graph_freeze.h"
-#include "display/measurement_sinks.h"
-#include "display/measurement_values.h"
-#include "display/strip_timeline.h"
+#include "model/measurement_sinks.h"
+#include "model/measurement_values.h"
+#include "model/strip_timeline.h"
 #include "files/export_measurement_log.h"
-#include "link/hardware/sensor_description.h"
+#include "model/sensor_description.h"
 #include "link/link_state.h"
 
 namespace tarnov {

@@ -23,7 +23,7 @@
 #include "display/raw_strip_chart.h"
 #include "display/video_curve.h"
 #include "platform/io/com_services.h"
-#include "publish/program_publishing.h"
+#include "app/program_publishing.h"
 
 namespace tarnov {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "link/port_open.h"
-#include "files/terminal_text.h"
+#include "model/terminal_text.h"
 #include "platform/io/com_services.h"
 #include "platform/ui/plain_text.h"
 

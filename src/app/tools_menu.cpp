@@ -7,7 +7,7 @@
 #include "app/compare_dialog.h"
 #include "app/menu_bar.h"
 #include "app/program.h"
-#include "publish/publish_dialog.h"
+#include "app/publish_dialog.h"
 #include "statistics/statistics_window.h"
 
 namespace tarnov {

@@ -8,7 +8,7 @@
 
 #include "app/program.h"
 #include "branding/brand_variants.h"
-#include "link/sensor_text.h"
+#include "model/sensor_text.h"
 
 // The logos are resources of a static library, which are linked in only when
 // named (registering them twice is harmless).

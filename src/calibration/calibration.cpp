@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <optional>
 
-#include "app/parameter_ranges.h"
+#include "model/parameter_ranges.h"
 #include "app/program.h"
-#include "calibration/calibration_words.h"
+#include "model/calibration_words.h"
 #include "display/run_mode.h"
 #include "link/sensor_commands.h"
 #include "platform/analysis/lin_fit.h"

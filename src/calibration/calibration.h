@@ -5,7 +5,7 @@
 // RAM, end it. The step controls' dimming holds where the workflow stands.
 #pragma once
 
-#include "app/control_event.h"
+#include "model/control_event.h"
 
 namespace tarnov {
 

@@ -2,7 +2,7 @@
 // The teach and analog-reset buttons of PANEL.
 #pragma once
 
-#include "app/control_event.h"
+#include "model/control_event.h"
 
 namespace tarnov {
 

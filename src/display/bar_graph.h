@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/parameter_set.h"
+#include "model/parameter_set.h"
 #include "platform/graph/cursor_graph.h"
 
 namespace tarnov {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/measurement_values.h"
-#include "link/hardware/sensor_description.h"
+#include "model/measurement_values.h"
+#include "model/sensor_description.h"
 
 namespace tarnov {
 

@@ -3,7 +3,7 @@
 // mode, also while a live mode runs.
 #pragma once
 
-#include "app/control_event.h"
+#include "model/control_event.h"
 
 namespace tarnov {
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "display/measurement_values.h"
+#include "model/measurement_values.h"
 
 namespace tarnov {
 

@@ -7,7 +7,7 @@
 
 #include <bitset>
 
-#include "app/control_event.h"
+#include "model/control_event.h"
 
 namespace tarnov {
 

@@ -6,7 +6,7 @@
 
 #include "app/program.h"
 #include "display/graph_descriptions.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "link/receive_path.h"
 #include "platform/ui/repaint_pacer.h"
 

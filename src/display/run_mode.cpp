@@ -9,7 +9,7 @@
 #include "display/live_mode.h"
 #include "display/raw_strip_chart.h"
 #include "link/exchange.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "link/receive_path.h"
 
 namespace tarnov {

@@ -3,7 +3,7 @@
 // the strip chart, until stopped or the sensor leaves a request unanswered.
 #pragma once
 
-#include "app/control_event.h"
+#include "model/control_event.h"
 
 namespace tarnov {
 

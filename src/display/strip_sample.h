@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "display/measurement_values.h"
+#include "model/measurement_values.h"
 
 namespace tarnov {
 

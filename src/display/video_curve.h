@@ -3,8 +3,8 @@
 // line (dark green).
 #pragma once
 
-#include "app/control_event.h"
-#include "display/measurement_values.h"
+#include "model/control_event.h"
+#include "model/measurement_values.h"
 
 namespace tarnov {
 

@@ -8,7 +8,7 @@
 #include "display/live_mode.h"
 #include "display/video_curve.h"
 #include "link/data_blocks.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "link/exchange.h"
 #include "link/receive_path.h"
 #include "platform/io/events.h"

@@ -2,7 +2,7 @@
 // Video mode: measurement and CCD video line, cycle after cycle, until stopped.
 #pragma once
 
-#include "app/control_event.h"
+#include "model/control_event.h"
 
 namespace tarnov {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/parameter_set.h"
+#include "model/parameter_set.h"
 #include "files/measurement_csv.h"
-#include "link/hardware/sensor_description.h"
+#include "model/sensor_description.h"
 #include "link/link_state.h"
 
 namespace tarnov {

@@ -10,8 +10,8 @@
 
 #include <functional>
 
-#include "display/measurement_values.h"
-#include "files/file_io.h"
+#include "model/measurement_values.h"
+#include "platform/files/file_io.h"
 #include "files/measurement_csv.h"
 
 namespace tarnov {

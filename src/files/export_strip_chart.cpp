@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/export_strip_chart.h"
 
-#include "files/file_io.h"
+#include "platform/files/file_io.h"
 
 namespace tarnov {
 

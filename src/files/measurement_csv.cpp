@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "files/terminal_text.h"
+#include "model/terminal_text.h"
 
 namespace tarnov {
 namespace {

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/parameter_set.h"
-#include "display/measurement_values.h"
-#include "display/strip_timeline.h"
-#include "files/wall_time.h"
+#include "model/parameter_set.h"
+#include "model/measurement_values.h"
+#include "model/strip_timeline.h"
+#include "model/wall_time.h"
 
 namespace tarnov {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/parameter_set.h"
+#include "model/parameter_set.h"
 
 namespace tarnov {
 

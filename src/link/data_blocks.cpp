@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "link/frame.h"
+#include "model/frame.h"
 #include "link/exchange.h"
 #include "link/receive_path.h"
 

@@ -3,7 +3,7 @@
 // The receive callback must be off, so the answer stays in the input queue.
 #pragma once
 
-#include "link/hardware/sensor_description.h"
+#include "model/sensor_description.h"
 #include "link/link_state.h"
 
 namespace tarnov {

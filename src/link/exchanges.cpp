@@ -2,7 +2,7 @@
 #include "link/exchanges.h"
 
 #include "link/exchange.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "link/receive_path.h"
 
 namespace tarnov {

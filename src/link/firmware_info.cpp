@@ -5,10 +5,10 @@
 #include <span>
 
 #include "link/firmware_text.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "link/exchange.h"
 #include "link/receive_path.h"
-#include "link/sensor_text.h"
+#include "model/sensor_text.h"
 #include "platform/io/timing.h"
 
 namespace tarnov {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/firmware_text.h"
 
-#include "link/frame.h"
+#include "model/frame.h"
 
 namespace tarnov {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "link/frame.h"
+#include "model/frame.h"
 
 namespace tarnov {
 

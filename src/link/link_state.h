@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "app/parameter_set.h"
-#include "link/frame.h"
+#include "model/parameter_set.h"
+#include "model/frame.h"
 #include "link/line_owner.h"
 
 namespace tarnov {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "link/frame.h"
+#include "model/frame.h"
 #include "platform/io/com_services.h"
 
 namespace tarnov {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/sensor_commands.h"
 
-#include "link/frame.h"
+#include "model/frame.h"
 #include "link/exchange.h"
 #include "link/receive_path.h"
 

@@ -10,7 +10,7 @@
 
 #include <mosquitto.h>
 
-#include "files/file_io.h"
+#include "platform/files/file_io.h"
 
 namespace tarnov {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "files/terminal_text.h"
+#include "model/terminal_text.h"
 
 namespace tarnov {
 namespace {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "display/measurement_values.h"
+#include "model/measurement_values.h"
 #include "files/measurement_csv.h"
-#include "files/wall_time.h"
+#include "model/wall_time.h"
 
 namespace tarnov {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "display/measurement_values.h"
-#include "files/wall_time.h"
+#include "model/measurement_values.h"
+#include "model/wall_time.h"
 #include "publish/publish_settings.h"
 
 namespace tarnov {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QSysInfo>
 
-#include "files/file_io.h"
+#include "platform/files/file_io.h"
 
 namespace tarnov {
 namespace {

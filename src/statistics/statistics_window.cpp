@@ -15,7 +15,7 @@
 #include "platform/ui/plain_text.h"
 #include "platform/ui/repaint_pacer.h"
 #include "statistics/histogram_plot.h"
-#include "statistics/statistics_text.h"
+#include "model/statistics_text.h"
 
 namespace tarnov {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "statistics/quality_statistics.h"
+#include "model/quality_statistics.h"
 
 class QGridLayout;
 class QLabel;

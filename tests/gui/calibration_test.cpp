@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/builtin_simulator.h"
-#include "app/parameter_ranges.h"
-#include "link/frame.h"
+#include "model/parameter_ranges.h"
+#include "model/frame.h"
 #include "link/sensor_commands.h"
 #include "platform/io/timing.h"
 #include "platform/ui/ring.h"

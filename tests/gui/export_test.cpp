@@ -26,8 +26,8 @@
 #include <set>
 #include <utility>
 
-#include "files/file_transfer.h"
-#include "link/frame.h"
+#include "app/file_transfer.h"
+#include "model/frame.h"
 #include "platform/io/wall_clock.h"
 #include "program_fixture.h"
 #include "sim/sensor_config.h"

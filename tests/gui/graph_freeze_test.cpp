@@ -3,7 +3,7 @@
 
 #include "display/bar_graph_layout.h"
 #include "display/strip_sample.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {

@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "files/graph_picture.h"
+#include "platform/graph/graph_picture.h"
 #include "platform/graph/cursor_graph.h"
 #include "support/picture_colours.h"
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "link/frame.h"
+#include "model/frame.h"
 #include "platform/ui/control_state.h"
 #include "platform/ui/numeric_readout.h"
 #include "program_fixture.h"

@@ -23,7 +23,7 @@
 #include "app/compare_dialog.h"
 #include "app/panel_mapping.h"
 #include "app/program_export.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "link/sensor_commands.h"
 #include "live_line.h"
 #include "program_fixture.h"

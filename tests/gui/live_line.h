@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "link/frame.h"
+#include "model/frame.h"
 #include "sim/pty_server.h"
 #include "sim/sensor_config.h"
 #include "support/simulated_sensor.h"

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <functional>
 
-#include "link/frame.h"
+#include "model/frame.h"
 #include "live_line.h"
 #include "program_fixture.h"
 

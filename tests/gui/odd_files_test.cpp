@@ -19,7 +19,7 @@
 
 #include "app/compare_sources.h"
 #include "app/panel_mapping.h"
-#include "files/file_transfer.h"
+#include "app/file_transfer.h"
 #include "program_fixture.h"
 #include "support/file_system_fixtures.h"
 

@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "app/compare_dialog.h"
-#include "files/file_transfer.h"
+#include "app/file_transfer.h"
 #include "files/parameter_file.h"
-#include "link/sensor_text.h"
+#include "model/sensor_text.h"
 #include "platform/ui/plain_text.h"
-#include "files/terminal_text.h"
+#include "model/terminal_text.h"
 #include "program_fixture.h"
 #include "support/resident_memory.h"
 

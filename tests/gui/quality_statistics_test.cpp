@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "link/frame.h"
+#include "model/frame.h"
 #include "program_fixture.h"
 #include "statistics/histogram_plot.h"
 #include "statistics/statistics_window.h"

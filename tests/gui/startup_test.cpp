@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <QTest>
 
-#include "app/parameter_ranges.h"
-#include "link/sensor_text.h"
+#include "model/parameter_ranges.h"
+#include "model/sensor_text.h"
 #include "platform/ui/ring.h"
 #include "platform/ui/text_box.h"
 #include "program_fixture.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "link/frame.h"
+#include "model/frame.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {

@@ -5,7 +5,7 @@
 
 #include "link/exchanges.h"
 #include "link/firmware_info.h"
-#include "link/frame.h"
+#include "model/frame.h"
 #include "link/port_open.h"
 #include "link/receive_path.h"
 #include "support/simulated_sensor.h"

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "link/frame.h"
+#include "model/frame.h"
 #include "platform/io/com_services.h"
 #include "platform/io/port_directory.h"
 #include "platform/io/timing.h"

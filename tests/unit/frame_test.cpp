@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "link/frame.h"
+#include "model/frame.h"
 
 namespace tarnov {
 namespace {

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <vector>
 
-#include "app/parameter_ranges.h"
-#include "calibration/calibration_words.h"
+#include "model/parameter_ranges.h"
+#include "model/calibration_words.h"
 #include "platform/analysis/lin_fit.h"
 
 namespace tarnov {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/parameter_comparison.h"
+#include "model/parameter_comparison.h"
 
 namespace tarnov {
 namespace {

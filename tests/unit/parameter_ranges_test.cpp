@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/parameter_ranges.h"
+#include "model/parameter_ranges.h"
 
 namespace tarnov {
 namespace {

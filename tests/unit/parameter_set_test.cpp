@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "app/parameter_set.h"
+#include "model/parameter_set.h"
 
 namespace tarnov {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "statistics/quality_statistics.h"
-#include "statistics/statistics_csv.h"
-#include "statistics/statistics_text.h"
+#include "model/quality_statistics.h"
+#include "model/statistics_csv.h"
+#include "model/statistics_text.h"
 
 namespace tarnov {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "link/firmware_text.h"
-#include "link/sensor_text.h"
+#include "model/sensor_text.h"
 
 namespace tarnov {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "link/frame.h"
-#include "link/hardware/sensor_type_table.h"
+#include "model/frame.h"
+#include "model/sensor_type_table.h"
 
 namespace tarnov {
 namespace {

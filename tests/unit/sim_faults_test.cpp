@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/frame.h"
+#include "model/frame.h"
 
 namespace tarnov::sim {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files/terminal_text.h"
+#include "model/terminal_text.h"
 
 namespace tarnov {
 namespace {

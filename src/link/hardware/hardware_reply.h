@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
-#include "link/hardware/sensor_description.h"
-#include "link/hardware/sensor_type_table.h"
+#include "model/sensor_description.h"
+#include "model/sensor_type_table.h"
 
 namespace tarnov {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "files/wall_time.h"
+#include "model/wall_time.h"
 
 namespace tarnov::platform {
 
