@@ -36,9 +36,9 @@ InstantRun RunInstant(double seconds, double warmUp, bool withWindow)
     std::unique_ptr<PaintCounter> paints;
     std::chrono::steady_clock::duration inSink{};
     if (withWindow) {
-        ShowStatisticsWindow(p);
-        paints = std::make_unique<PaintCounter>(&FindStatisticsWindow(p)->histogram());
-        StatisticsWindow* window = FindStatisticsWindow(p);
+        ShowStatisticsWindow(*p.panel, p.measurementSinks);
+        paints = std::make_unique<PaintCounter>(&FindStatisticsWindow(*p.panel)->histogram());
+        StatisticsWindow* window = FindStatisticsWindow(*p.panel);
         p.measurementSinks.Add(window, [window, &inSink](const MeasurementValues& m) {
             const auto start = std::chrono::steady_clock::now();
             window->Take(m);
@@ -100,7 +100,7 @@ PacedRun RunPaced(double seconds, double warmUp, bool withWindow)
     Session session(sensor.device());
     Program& p = session.program();
     if (withWindow)
-        ShowStatisticsWindow(p);
+        ShowStatisticsWindow(*p.panel, p.measurementSinks);
     CycleClock replies(1000);
     Spent spent;
     {
@@ -112,7 +112,7 @@ PacedRun RunPaced(double seconds, double warmUp, bool withWindow)
     run.replies = replies.count();
     run.cpuPerReply = spent.cpu / static_cast<double>(replies.count());
     run.cpuPerWall = spent.cpuPerWall();
-    run.counted = withWindow ? FindStatisticsWindow(p)->statistics().count() : 0;
+    run.counted = withWindow ? FindStatisticsWindow(*p.panel)->statistics().count() : 0;
     return run;
 }
 

@@ -18,7 +18,7 @@
 #include "files/export_strip_chart.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/plain_text.h"
-#include "statistics/statistics_export.h"
+#include "app/statistics_export.h"
 
 namespace tarnov {
 namespace {

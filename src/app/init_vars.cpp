@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/init_vars.h"
 
+#include "app/contexts.h"
 #include "app/panel_mapping.h"
 #include "app/program.h"
 #include "branding/branding.h"
@@ -22,7 +23,7 @@ void InitVars(Program& p)
 
     p.szSoftVersion = "Version " TARNOV_VERSION;
     p.szSoftName = "TARNOV-Derar";
-    ShowLogo(p, 2);
+    ShowLogo(HeaderOf(p), 2);
 
     GetPanelValues(p);
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/contexts.h"
 #include "app/panel_callbacks.h"
 #include "app/parameter_transfer.h"
 #include "app/program.h"
@@ -26,6 +27,14 @@ namespace tarnov {
 namespace {
 
 using Callback = int (*)(Program&, ControlEvent);
+
+// A feature's callback, on the context the program makes for it each time it runs.
+template <auto Make, auto FeatureCallback>
+int InContext(Program& p, ControlEvent event)
+{
+    auto context = Make(p);
+    return FeatureCallback(context, event);
+}
 
 // Every action reads the panels as the user sees them: what is still being
 // typed in either panel counts, however the action was started.
@@ -167,16 +176,16 @@ void ConnectPanelCallbacks(Program& p)
     OnEntered(p, m.NEDITTolerance, CC_NEDITTolerance, ControlEvent::ValueChanged);
 
     auto& u = p.pop();
-    OnClickedLine(p, u.ActivateCalibration, CC_ActivateCalibration);
-    OnClickedLine(p, u.DiscardCalibration, CC_DiscardCalibration);
-    OnToggled(p, u.CheckStep1, CC_CheckStep1, ControlEvent::ValueChanged);
-    OnToggled(p, u.CheckStep2, CC_CheckStep2, ControlEvent::ValueChanged);
-    OnClicked(p, u.ButtonAcceptObject1, CC_ButtonAcceptObject1, ControlEvent::Commit);
-    OnClicked(p, u.ButtonAcceptObject2, CC_ButtonAcceptObject2, ControlEvent::Commit);
-    OnClicked(p, u.ButtonDoFit, CC_ButtonDoFit, ControlEvent::Commit);
-    OnClickedLine(p, u.ButtonSaveCalValues, CC_ButtonSaveCalValues);
-    OnClickedLine(p, m.ButtonTeach, CC_ButtonTeach);
-    OnClickedLine(p, m.ButtonReset, CC_ButtonReset);
+    OnClickedLine(p, u.ActivateCalibration, InContext<CalibrationOf, CC_ActivateCalibration>);
+    OnClickedLine(p, u.DiscardCalibration, InContext<CalibrationOf, CC_DiscardCalibration>);
+    OnToggled(p, u.CheckStep1, InContext<CalibrationOf, CC_CheckStep1>, ControlEvent::ValueChanged);
+    OnToggled(p, u.CheckStep2, InContext<CalibrationOf, CC_CheckStep2>, ControlEvent::ValueChanged);
+    OnClicked(p, u.ButtonAcceptObject1, InContext<CalibrationOf, CC_ButtonAcceptObject1>, ControlEvent::Commit);
+    OnClicked(p, u.ButtonAcceptObject2, InContext<CalibrationOf, CC_ButtonAcceptObject2>, ControlEvent::Commit);
+    OnClicked(p, u.ButtonDoFit, InContext<CalibrationOf, CC_ButtonDoFit>, ControlEvent::Commit);
+    OnClickedLine(p, u.ButtonSaveCalValues, InContext<CalibrationOf, CC_ButtonSaveCalValues>);
+    OnClickedLine(p, m.ButtonTeach, InContext<TeachOf, CC_ButtonTeach>);
+    OnClickedLine(p, m.ButtonReset, InContext<TeachOf, CC_ButtonReset>);
 
     StopOnEscape(p, p.panel.get());
     StopOnEscape(p, p.popup.get());

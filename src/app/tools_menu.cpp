@@ -26,7 +26,8 @@ void InstallToolsMenu(Program& p)
     quality->setObjectName(QStringLiteral("actionQualityStatistics"));
     quality->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q));
     quality->setToolTip(QStringLiteral("Mean, spread, Cp/Cpk and a histogram of the live measurement against its band"));
-    QObject::connect(quality, &QAction::triggered, p.panel.get(), [&p] { ShowStatisticsWindow(p); });
+    QObject::connect(quality, &QAction::triggered, p.panel.get(),
+                     [&p] { ShowStatisticsWindow(*p.panel, p.measurementSinks); });
     QAction* publish = menu->addAction(QStringLiteral("&Publish measurements…"));
     publish->setObjectName(QStringLiteral("actionPublishMeasurements"));
     publish->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));

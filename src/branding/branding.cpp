@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "app/program.h"
 #include "branding/brand_variants.h"
 #include "model/sensor_text.h"
 
@@ -54,37 +53,36 @@ void PlaceLogo(QLabel& picture, const Logo& logo)
         picture.setPixmap(pixmap);
 }
 
-void ShowTextLines(Program& p, const BrandVariant& v)
+void ShowTextLines(const BrandingHeader& header, const BrandVariant& v)
 {
     for (const auto& line : v.firmLines)
-        ShowInfoText(p, v.headerColour, v.firmTextColour, line.text, branding::kFirmLineLeft, line.top,
+        ShowInfoText(header.strip, v.headerColour, v.firmTextColour, line.text, branding::kFirmLineLeft, line.top,
                      branding::kLinePointSize);
-    ShowInfoText(p, v.headerColour, v.titleTextColour, p.szSoftName, v.title.left, v.title.top,
+    ShowInfoText(header.strip, v.headerColour, v.titleTextColour, header.title, v.title.left, v.title.top,
                  branding::kTitlePointSize);
-    ShowInfoText(p, v.headerColour, v.titleTextColour, p.szSoftVersion, v.version.left, v.version.top,
+    ShowInfoText(header.strip, v.headerColour, v.titleTextColour, header.version, v.version.left, v.version.top,
                  branding::kLinePointSize);
 }
 
 }  // namespace
 
-void ShowLogo(Program& p, int variant)
+void ShowLogo(const BrandingHeader& header, int variant)
 {
     const auto v = branding::FindBrandVariant(variant);
     if (!v)
         return;
-    auto& m = p.main();
-    SetColour(*m.DECOHeader, QPalette::Window, v->headerColour);
+    SetColour(header.strip, QPalette::Window, v->headerColour);
     if (v->logo)
-        PlaceLogo(*m.PICLogo, *v->logo);
+        PlaceLogo(header.logo, *v->logo);
     else
-        m.PICLogo->hide();
-    ShowTextLines(p, *v);
+        header.logo.hide();
+    ShowTextLines(header, *v);
 }
 
-void ShowInfoText(Program& p, int background, int textColour, const std::string& text, int left, int top,
+void ShowInfoText(QWidget& strip, int background, int textColour, const std::string& text, int left, int top,
                   int pointSize)
 {
-    auto* line = new QLabel(p.main().DECOHeader);
+    auto* line = new QLabel(&strip);
     line->setTextFormat(Qt::PlainText);
     line->setFrameShape(QFrame::NoFrame);
     // The header's sizes are pixel heights, like its positions: lines 15 px

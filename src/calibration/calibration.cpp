@@ -4,15 +4,21 @@
 #include <initializer_list>
 #include <optional>
 
-#include "model/parameter_ranges.h"
-#include "app/program.h"
-#include "model/calibration_words.h"
-#include "display/run_mode.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "calibration/calibration_context.h"
 #include "link/sensor_commands.h"
+#include "model/calibration_words.h"
+#include "model/parameter_ranges.h"
 #include "platform/analysis/lin_fit.h"
 #include "platform/io/events.h"
 #include "platform/ui/control_state.h"
+#include "platform/ui/float_field.h"
+#include "platform/ui/numeric_readout.h"
 #include "platform/ui/ring.h"
+#include "platform/ui/word_field.h"
 
 namespace tarnov {
 namespace {
@@ -23,194 +29,192 @@ constexpr const char* kEqualValuesText = "Fit refused: both objects have the sam
 constexpr const char* kOutOfRangeText = "Fit refused: slope or offset out of the sensor's range!";
 
 // The sensor's reply to a calibration command carries its slope and intersect.
-void TakeReportedCalibration(Program& p)
+void TakeReportedCalibration(CalibrationContext& c)
 {
-    p.params.slope = p.link.pp[0];
-    p.params.intersect = p.link.pp[1];
-    p.pop().NUMCalSlope->setFloatValue(ShownSlope(p.params.slope, SlopeMultiplier(p.sensor.ccdtype)));
-    p.pop().NUMCalOffset->setFloatValue(ShownOffset(p.params.intersect));
+    c.params.slope = c.link.pp[0];
+    c.params.intersect = c.link.pp[1];
+    c.controls.calSlope.setFloatValue(ShownSlope(c.params.slope, SlopeMultiplier(c.sensor.ccdtype)));
+    c.controls.calOffset.setFloatValue(ShownOffset(c.params.intersect));
 }
 
 // Back to Idle: the six step controls dimmed, no step chosen, no object accepted.
-void CloseSteps(Program& p)
+void CloseSteps(CalibrationContext& c)
 {
-    auto& u = p.pop();
-    for (QWidget* control : std::initializer_list<QWidget*>{u.ButtonAcceptObject1, u.ButtonAcceptObject2, u.CheckStep1,
-                                                            u.CheckStep2, u.ButtonDoFit, u.ButtonSaveCalValues})
+    auto& u = c.controls;
+    for (QWidget* control : std::initializer_list<QWidget*>{&u.accept1, &u.accept2, &u.step1, &u.step2, &u.doFit,
+                                                            &u.store})
         control->setEnabled(false);
-    platform::SetCheckedQuietly(*u.CheckStep1, false);
-    platform::SetCheckedQuietly(*u.CheckStep2, false);
-    p.calibration.flagstep1 = 0;
-    p.calibration.flagstep2 = 0;
+    platform::SetCheckedQuietly(u.step1, false);
+    platform::SetCheckedQuietly(u.step2, false);
+    c.state.flagstep1 = 0;
+    c.state.flagstep2 = 0;
 }
 
 // Ticking a step's box offers its accept button; unticking offers neither.
-void ChooseStep(QCheckBox* step, QCheckBox* otherStep, QPushButton* accept, QPushButton* otherAccept)
+void ChooseStep(QCheckBox& step, QCheckBox& otherStep, QPushButton& accept, QPushButton& otherAccept)
 {
-    const bool chosen = step->isChecked();
+    const bool chosen = step.isChecked();
     if (chosen)
-        platform::SetCheckedQuietly(*otherStep, false);
-    accept->setEnabled(chosen);
-    otherAccept->setEnabled(false);
+        platform::SetCheckedQuietly(otherStep, false);
+    accept.setEnabled(chosen);
+    otherAccept.setEnabled(false);
 }
 
 // Takes the live measured value and the nominal size as pair `index`.
-void AcceptObject(Program& p, std::size_t index, const platform::WordField* size, QCheckBox* step,
-                  QPushButton* accept)
+void AcceptObject(CalibrationContext& c, std::size_t index, const platform::WordField& size, QCheckBox& step,
+                  QPushButton& accept)
 {
-    auto& c = p.calibration;
-    c.calstep = static_cast<int>(index) + 1;
-    (index == 0 ? c.flagstep1 : c.flagstep2) = 1;
-    c.pixel[index] = p.measurement.Mvalue;
-    c.umeter[index] = size->word();
-    if (c.flagstep1 == 1 && c.flagstep2 == 1)
-        p.pop().ButtonDoFit->setEnabled(true);
-    step->setEnabled(false);
-    accept->setEnabled(false);
-    platform::SetCheckedQuietly(*step, false);
+    auto& state = c.state;
+    state.calstep = static_cast<int>(index) + 1;
+    (index == 0 ? state.flagstep1 : state.flagstep2) = 1;
+    state.pixel[index] = c.measurement.Mvalue;
+    state.umeter[index] = size.word();
+    if (state.flagstep1 == 1 && state.flagstep2 == 1)
+        c.controls.doFit.setEnabled(true);
+    step.setEnabled(false);
+    accept.setEnabled(false);
+    platform::SetCheckedQuietly(step, false);
 }
 
-std::optional<CalibrationWords> WordsOfTheFit(const Program& p)
+std::optional<CalibrationWords> WordsOfTheFit(const CalibrationContext& c)
 {
-    return FittedWords(p.calibration.slopeval, p.calibration.interval, SlopeMultiplier(p.sensor.ccdtype));
+    return FittedWords(c.state.slopeval, c.state.interval, SlopeMultiplier(c.sensor.ccdtype));
 }
 
-void ShowFit(Program& p)
+void ShowFit(CalibrationContext& c)
 {
-    auto& u = p.pop();
-    u.NUMFitSlope->setDecimals(kFitDecimals);
-    u.NUMFitOffset->setDecimals(kFitDecimals);
-    u.NUMFitSlope->setValue(p.calibration.slopeval);
-    u.NUMFitOffset->setValue(p.calibration.interval);
+    auto& u = c.controls;
+    u.fitSlope.setDecimals(kFitDecimals);
+    u.fitOffset.setDecimals(kFitDecimals);
+    u.fitSlope.setValue(c.state.slopeval);
+    u.fitOffset.setValue(c.state.interval);
 }
 
 // A refused fit leaves nothing to store: no older fit stays on show or ready.
-void RefuseFit(Program& p, const char* reason)
+void RefuseFit(CalibrationContext& c, const char* reason)
 {
-    auto& u = p.pop();
-    u.NUMFitSlope->clearValue();
-    u.NUMFitOffset->clearValue();
-    u.ButtonSaveCalValues->setEnabled(false);
-    SetStatus(p.link, reason);
+    c.controls.fitSlope.clearValue();
+    c.controls.fitOffset.clearValue();
+    c.controls.store.setEnabled(false);
+    SetStatus(c.link, reason);
 }
 
-void StoreSucceeded(Program& p)
+void StoreSucceeded(CalibrationContext& c)
 {
-    p.calibration.calstep = 0;
-    ShowStatus(p.link, "New Calibration values in activated in RAM!");
-    TakeReportedCalibration(p);
-    p.params.eMode = p.calibration.oldMode;
-    platform::SetRingValue(p.main().RINGEvalMode, kCalibrationEvalMode);
-    CloseSteps(p);
+    c.state.calstep = 0;
+    ShowStatus(c.link, "New Calibration values in activated in RAM!");
+    TakeReportedCalibration(c);
+    c.params.eMode = c.state.oldMode;
+    platform::SetRingValue(&c.controls.evalMode, kCalibrationEvalMode);
+    CloseSteps(c);
 }
 
 }  // namespace
 
-int CC_ActivateCalibration(Program& p, ControlEvent event)
+int CC_ActivateCalibration(CalibrationContext& c, ControlEvent event)
 {
-    if (event != ControlEvent::Commit || !RequestCalibration(p.link, calibration::Start))
+    if (event != ControlEvent::Commit || !RequestCalibration(c.link, calibration::Start))
         return 0;
-    p.calibration.calstep = 0;
-    ShowStatus(p.link, "Calibration activated!");
-    TakeReportedCalibration(p);
-    p.calibration.oldMode = p.params.eMode;
-    platform::SetRingValue(p.main().RINGEvalMode, kCalibrationEvalMode);  // eMode follows at the next SEND
+    c.state.calstep = 0;
+    ShowStatus(c.link, "Calibration activated!");
+    TakeReportedCalibration(c);
+    c.state.oldMode = c.params.eMode;
+    platform::SetRingValue(&c.controls.evalMode, kCalibrationEvalMode);  // eMode follows at the next SEND
     platform::ProcessSystemEvents();
-    p.pop().CheckStep1->setEnabled(true);
-    p.pop().CheckStep2->setEnabled(true);
-    if (p.stop_flag == 1)
-        PushRUN(p);  // the steps run inside its loop until the live display stops
+    c.controls.step1.setEnabled(true);
+    c.controls.step2.setEnabled(true);
+    if (c.stopFlag == 1)
+        c.startRunMode();  // the steps run inside its loop until the live display stops
     return 0;
 }
 
-int CC_DiscardCalibration(Program& p, ControlEvent event)
+int CC_DiscardCalibration(CalibrationContext& c, ControlEvent event)
 {
     if (event != ControlEvent::Commit)
         return 0;
-    p.stop_flag = 1;  // a running live display ends after this exchange
-    if (RequestCalibration(p.link, calibration::End)) {
-        ShowStatus(p.link, "Calibration stopped successfully!");
-        TakeReportedCalibration(p);
-        p.params.eMode = p.calibration.oldMode;
-        platform::SetRingValue(p.main().RINGEvalMode, p.calibration.oldMode);
+    c.stopFlag = 1;  // a running live display ends after this exchange
+    if (RequestCalibration(c.link, calibration::End)) {
+        ShowStatus(c.link, "Calibration stopped successfully!");
+        TakeReportedCalibration(c);
+        c.params.eMode = c.state.oldMode;
+        platform::SetRingValue(&c.controls.evalMode, c.state.oldMode);
         platform::ProcessSystemEvents();
     }
-    CloseSteps(p);
-    p.popup->hide();
-    platform::SetCheckedQuietly(*p.main().TOGGBTN_ParaII, false);
+    CloseSteps(c);
+    c.closePanel();
     return 0;
 }
 
-int CC_CheckStep1(Program& p, ControlEvent event)
+int CC_CheckStep1(CalibrationContext& c, ControlEvent event)
 {
-    auto& u = p.pop();
+    auto& u = c.controls;
     if (event == ControlEvent::ValueChanged)
-        ChooseStep(u.CheckStep1, u.CheckStep2, u.ButtonAcceptObject1, u.ButtonAcceptObject2);
+        ChooseStep(u.step1, u.step2, u.accept1, u.accept2);
     return 0;
 }
 
-int CC_CheckStep2(Program& p, ControlEvent event)
+int CC_CheckStep2(CalibrationContext& c, ControlEvent event)
 {
-    auto& u = p.pop();
+    auto& u = c.controls;
     if (event == ControlEvent::ValueChanged)
-        ChooseStep(u.CheckStep2, u.CheckStep1, u.ButtonAcceptObject2, u.ButtonAcceptObject1);
+        ChooseStep(u.step2, u.step1, u.accept2, u.accept1);
     return 0;
 }
 
-int CC_ButtonAcceptObject1(Program& p, ControlEvent event)
+int CC_ButtonAcceptObject1(CalibrationContext& c, ControlEvent event)
 {
-    auto& u = p.pop();
+    auto& u = c.controls;
     if (event == ControlEvent::Commit)
-        AcceptObject(p, 0, u.NUMObject1, u.CheckStep1, u.ButtonAcceptObject1);
+        AcceptObject(c, 0, u.object1, u.step1, u.accept1);
     return 0;
 }
 
-int CC_ButtonAcceptObject2(Program& p, ControlEvent event)
+int CC_ButtonAcceptObject2(CalibrationContext& c, ControlEvent event)
 {
-    auto& u = p.pop();
+    auto& u = c.controls;
     if (event == ControlEvent::Commit)
-        AcceptObject(p, 1, u.NUMObject2, u.CheckStep2, u.ButtonAcceptObject2);
+        AcceptObject(c, 1, u.object2, u.step2, u.accept2);
     return 0;
 }
 
 // Refuses a line that is not defined or whose values its words cannot hold:
 // the store stays dimmed, the status line says why.
-int CC_ButtonDoFit(Program& p, ControlEvent event)
+int CC_ButtonDoFit(CalibrationContext& c, ControlEvent event)
 {
     if (event != ControlEvent::Commit)
         return 0;
-    auto& c = p.calibration;
-    p.pop().ButtonDoFit->setEnabled(false);
-    if (platform::LinFit(c.pixel.data(), c.umeter.data(), 2, c.zarray.data(), &c.slopeval, &c.interval, &c.mse) !=
+    auto& s = c.state;
+    c.controls.doFit.setEnabled(false);
+    if (platform::LinFit(s.pixel.data(), s.umeter.data(), 2, s.zarray.data(), &s.slopeval, &s.interval, &s.mse) !=
         0) {
-        RefuseFit(p, kEqualValuesText);
+        RefuseFit(c, kEqualValuesText);
         return 0;
     }
-    if (!WordsOfTheFit(p)) {
-        RefuseFit(p, kOutOfRangeText);
+    if (!WordsOfTheFit(c)) {
+        RefuseFit(c, kOutOfRangeText);
         return 0;
     }
-    ShowFit(p);
-    p.pop().ButtonSaveCalValues->setEnabled(true);
+    ShowFit(c);
+    c.controls.store.setEnabled(true);
     return 0;
 }
 
-int CC_ButtonSaveCalValues(Program& p, ControlEvent event)
+int CC_ButtonSaveCalValues(CalibrationContext& c, ControlEvent event)
 {
     if (event != ControlEvent::Commit)
         return 0;
-    const std::optional<CalibrationWords> words = WordsOfTheFit(p);
+    const std::optional<CalibrationWords> words = WordsOfTheFit(c);
     if (!words) {  // the sensor type changed since the fit
-        p.pop().ButtonSaveCalValues->setEnabled(false);
-        SetStatus(p.link, kOutOfRangeText);
+        c.controls.store.setEnabled(false);
+        SetStatus(c.link, kOutOfRangeText);
         return 0;
     }
-    p.params.slope = words->slope;
-    p.params.intersect = words->intersect;
-    if (StoreCalibration(p.link, words->slope, words->intersect))
-        StoreSucceeded(p);
+    c.params.slope = words->slope;
+    c.params.intersect = words->intersect;
+    if (StoreCalibration(c.link, words->slope, words->intersect))
+        StoreSucceeded(c);
     else
-        p.pop().ButtonSaveCalValues->setEnabled(false);
+        c.controls.store.setEnabled(false);
     platform::ProcessSystemEvents();
     return 0;
 }

@@ -9,15 +9,15 @@
 
 namespace tarnov {
 
-struct Program;
+struct CalibrationContext;
 
-int CC_ActivateCalibration(Program& p, ControlEvent event);   // commit
-int CC_DiscardCalibration(Program& p, ControlEvent event);    // commit
-int CC_CheckStep1(Program& p, ControlEvent event);            // value changed
-int CC_CheckStep2(Program& p, ControlEvent event);            // value changed
-int CC_ButtonAcceptObject1(Program& p, ControlEvent event);   // commit
-int CC_ButtonAcceptObject2(Program& p, ControlEvent event);   // commit
-int CC_ButtonDoFit(Program& p, ControlEvent event);           // commit
-int CC_ButtonSaveCalValues(Program& p, ControlEvent event);   // commit
+int CC_ActivateCalibration(CalibrationContext& c, ControlEvent event);   // commit
+int CC_DiscardCalibration(CalibrationContext& c, ControlEvent event);    // commit
+int CC_CheckStep1(CalibrationContext& c, ControlEvent event);            // value changed
+int CC_CheckStep2(CalibrationContext& c, ControlEvent event);            // value changed
+int CC_ButtonAcceptObject1(CalibrationContext& c, ControlEvent event);   // commit
+int CC_ButtonAcceptObject2(CalibrationContext& c, ControlEvent event);   // commit
+int CC_ButtonDoFit(CalibrationContext& c, ControlEvent event);           // commit
+int CC_ButtonSaveCalValues(CalibrationContext& c, ControlEvent event);   // commit
 
 }  // namespace tarnov

@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calibration/teach_reset.h"
 
-#include "app/parameter_transfer.h"
-#include "app/program.h"
+#include "calibration/calibration_context.h"
 #include "link/sensor_commands.h"
 
 namespace tarnov {
 
-int CC_ButtonTeach(Program& p, ControlEvent event)
+int CC_ButtonTeach(TeachContext& c, ControlEvent event)
 {
-    if (event == ControlEvent::Commit && RequestTeach(p.link))
-        PushGET(p, RAM);  // shows what the sensor holds now
+    if (event == ControlEvent::Commit && RequestTeach(c.link))
+        c.readBack();  // shows what the sensor holds now
     return 0;
 }
 
-int CC_ButtonReset(Program& p, ControlEvent event)
+int CC_ButtonReset(TeachContext& c, ControlEvent event)
 {
     if (event == ControlEvent::Commit)
-        RequestAnalogReset(p.link);
+        RequestAnalogReset(c.link);
     return 0;
 }
 

@@ -6,12 +6,12 @@
 
 namespace tarnov {
 
-struct Program;
+struct TeachContext;
 
 // Teaches the sensor a new setpoint, then reads the parameter set back from RAM.
-int CC_ButtonTeach(Program& p, ControlEvent event);  // commit
+int CC_ButtonTeach(TeachContext& c, ControlEvent event);  // commit
 
 // Resets the maximum and minimum the sensor records for its analog output.
-int CC_ButtonReset(Program& p, ControlEvent event);  // commit
+int CC_ButtonReset(TeachContext& c, ControlEvent event);  // commit
 
 }  // namespace tarnov

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "app/program.h"
+#include "model/measurement_sinks.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/repaint_pacer.h"
 #include "statistics/histogram_plot.h"
@@ -84,8 +84,8 @@ protected:
     }
 };
 
-StatisticsWindow::StatisticsWindow(Program& p)
-    : QWidget(p.panel.get(), Qt::Window), p_(p), band_(new QLabel(QString::fromUtf8(kNoValue), this)),
+StatisticsWindow::StatisticsWindow(QWidget& parent, MeasurementSinks& sinks)
+    : QWidget(&parent, Qt::Window), sinks_(sinks), band_(new QLabel(QString::fromUtf8(kNoValue), this)),
       histogram_(new HistogramPlot(this)), message_(new QLabel(this)),
       reset_(new QPushButton(QStringLiteral("&Reset"), this))
 {
@@ -124,13 +124,13 @@ StatisticsWindow::StatisticsWindow(Program& p)
     connect(&frame_, &QTimer::timeout, this, &StatisticsWindow::ShowNow);
     connect(reset_, &QPushButton::clicked, this, &StatisticsWindow::Reset);
     platform::PaceRepaints(this);
-    p.measurementSinks.Add(this, [this](const MeasurementValues& m) { Take(m); });
+    sinks_.Add(this, [this](const MeasurementValues& m) { Take(m); });
     ShowNow();
 }
 
 StatisticsWindow::~StatisticsWindow()
 {
-    p_.measurementSinks.Remove(this);
+    sinks_.Remove(this);
 }
 
 void StatisticsWindow::AddValueGrid(QGridLayout* grid)
@@ -189,19 +189,19 @@ void StatisticsWindow::ShowNow()
     histogram_->Show(statistics_.histogram(), statistics_.band());
 }
 
-void ShowStatisticsWindow(Program& p)
+void ShowStatisticsWindow(QWidget& parent, MeasurementSinks& sinks)
 {
-    StatisticsWindow* window = FindStatisticsWindow(p);
+    StatisticsWindow* window = FindStatisticsWindow(parent);
     if (!window)
-        window = new StatisticsWindow(p);
+        window = new StatisticsWindow(parent, sinks);
     window->show();
     window->raise();
     window->activateWindow();
 }
 
-StatisticsWindow* FindStatisticsWindow(Program& p)
+StatisticsWindow* FindStatisticsWindow(QWidget& parent)
 {
-    return p.panel->findChild<StatisticsWindow*>(QStringLiteral("statisticsWindow"), Qt::FindDirectChildrenOnly);
+    return parent.findChild<StatisticsWindow*>(QStringLiteral("statisticsWindow"), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace tarnov

@@ -19,14 +19,15 @@ class QPushButton;
 
 namespace tarnov {
 
-struct Program;
+class MeasurementSinks;
 class HistogramPlot;
 class ValueField;
 
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit StatisticsWindow(Program& p);
+    // A window of its own over parent, taking every reply the sinks are given.
+    StatisticsWindow(QWidget& parent, MeasurementSinks& sinks);
     ~StatisticsWindow() override;
 
     // One measurement reply, as the live modes hand it to the readouts.
@@ -43,7 +44,7 @@ private:
     void ShowWithinAFrame();
     void AddValueGrid(QGridLayout* grid);
 
-    Program& p_;
+    MeasurementSinks& sinks_;
     QualityStatistics statistics_;
     QTimer frame_;  // the texts follow the replies at most once a display frame
     QLabel* band_;
@@ -54,10 +55,10 @@ private:
     QPushButton* reset_;
 };
 
-// Opens the window, or raises it when open.
-void ShowStatisticsWindow(Program& p);
+// Opens parent's window, or raises it when open.
+void ShowStatisticsWindow(QWidget& parent, MeasurementSinks& sinks);
 
-// The window, or none before it was first opened.
-StatisticsWindow* FindStatisticsWindow(Program& p);
+// parent's window, or none before it was first opened.
+StatisticsWindow* FindStatisticsWindow(QWidget& parent);
 
 }  // namespace tarnov

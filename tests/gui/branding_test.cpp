@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "app/contexts.h"
 #include "branding/branding.h"
 #include "program_fixture.h"
 
@@ -129,7 +130,7 @@ TEST(BrandVariants, EachVariantLaysOutItsHeader)
         Program p;
         p.szSoftName = "Title";
         p.szSoftVersion = "Version";
-        ShowLogo(p, c.variant);
+        ShowLogo(HeaderOf(p), c.variant);
 
         EXPECT_EQ(HeaderColour(p), c.header);
         EXPECT_EQ(p.main().PICLogo->isHidden(), !c.logo);
@@ -164,7 +165,7 @@ TEST(BrandVariants, Variant5AndNumbersOutsideTheTableChangeNothing)
     Program p;
     p.szSoftName = "Title";
     p.szSoftVersion = "Version";
-    ShowLogo(p, 3);
+    ShowLogo(HeaderOf(p), 3);
     const QRgb colour = HeaderColour(p);
     const QPoint logoAt = p.main().PICLogo->pos();
     const qint64 logo = p.main().PICLogo->pixmap().cacheKey();
@@ -172,7 +173,7 @@ TEST(BrandVariants, Variant5AndNumbersOutsideTheTableChangeNothing)
 
     for (int variant : {5, -1, 7}) {
         SCOPED_TRACE("variant " + std::to_string(variant));
-        ShowLogo(p, variant);
+        ShowLogo(HeaderOf(p), variant);
         EXPECT_EQ(HeaderColour(p), colour);
         EXPECT_EQ(p.main().PICLogo->pos(), logoAt);
         EXPECT_FALSE(p.main().PICLogo->isHidden());

@@ -50,7 +50,7 @@ protected:
     }
 
     std::vector<int> Logged() const { return LoggedMvalues(dir_.filePath("log.csv")); }
-    long Counted() { return FindStatisticsWindow(p())->statistics().count(); }
+    long Counted() { return FindStatisticsWindow(*p().panel)->statistics().count(); }
     QString Messages() { return MessagesOf(p())->log().Text(); }
     QString LampTip() { return p().main().LEDLink->toolTip(); }
     QString LampWhenTold() const { return lampWhenTold_; }

@@ -302,7 +302,7 @@ TEST_F(Publish, EveryReplyOfBothLiveModesReachesASubscriberWhileTheLampCounts)
     Subscriber subscriber(broker.port(), "plant/#");
     SimulatedSensor sensor;
     Start({sensor.device()});
-    ShowStatisticsWindow(p());  // it counts the same replies
+    ShowStatisticsWindow(*p().panel, p().measurementSinks);  // it counts the same replies
 
     OpenDialog();
     Type(QKeySequence(Qt::ALT | Qt::Key_U), "publishUrl", QString::fromStdString(broker.url("plant")));
@@ -332,7 +332,7 @@ TEST_F(Publish, EveryReplyOfBothLiveModesReachesASubscriberWhileTheLampCounts)
     Click(p().main().BTNVideo);
     ASSERT_TRUE(ProcessEventsUntil([&] { return subscriber.Measurements(topic).size() >= 80; }, kBrokerWait));
     ExpectMeasured(subscriber.Measurements(topic), 1, 80);
-    EXPECT_EQ(FindStatisticsWindow(p())->statistics().count(), 80) << "both takers got every reply";
+    EXPECT_EQ(FindStatisticsWindow(*p().panel)->statistics().count(), 80) << "both takers got every reply";
 
     EXPECT_TRUE(LampShows("MQTT: connected · 80 sent")) << Lamp().text().toStdString();
     const std::string tip = Lamp().toolTip().toStdString();

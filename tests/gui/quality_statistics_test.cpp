@@ -74,7 +74,7 @@ protected:
     StatisticsWindow& Open()
     {
         p().panel->findChild<QAction*>("actionQualityStatistics")->trigger();
-        StatisticsWindow* window = FindStatisticsWindow(p());
+        StatisticsWindow* window = FindStatisticsWindow(*p().panel);
         EXPECT_NE(window, nullptr);
         return *window;
     }
@@ -82,7 +82,7 @@ protected:
     // A value field's or a label's text.
     QString Text(const char* objectName)
     {
-        auto* widget = FindStatisticsWindow(p())->findChild<QWidget*>(objectName);
+        auto* widget = FindStatisticsWindow(*p().panel)->findChild<QWidget*>(objectName);
         if (auto* field = qobject_cast<QLineEdit*>(widget))
             return field->text();
         return qobject_cast<QLabel*>(widget)->text();

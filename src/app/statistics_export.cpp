@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "statistics/statistics_export.h"
+#include "app/statistics_export.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -19,7 +19,7 @@ namespace {
 // The window with something to export, or none (said on the status line).
 StatisticsWindow* CountingWindow(Program& p)
 {
-    StatisticsWindow* window = FindStatisticsWindow(p);
+    StatisticsWindow* window = FindStatisticsWindow(*p.panel);
     if (window == nullptr || window->statistics().count() == 0) {
         ReportStatus(p,
                      QStringLiteral("No quality statistics yet: open Tools > Quality statistics during run or video mode"));

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/contexts.h"
+
+#include "app/parameter_transfer.h"
+#include "app/program.h"
+#include "display/run_mode.h"
+#include "platform/ui/control_state.h"
+
+namespace tarnov {
+
+BrandingHeader HeaderOf(Program& p)
+{
+    return {*p.main().DECOHeader, *p.main().PICLogo, p.szSoftName, p.szSoftVersion};
+}
+
+CalibrationContext CalibrationOf(Program& p)
+{
+    auto& u = p.pop();
+    CalibrationControls controls{*u.NUMCalSlope,         *u.NUMCalOffset,          *u.NUMFitSlope, *u.NUMFitOffset,
+                                 *u.NUMObject1,          *u.NUMObject2,            *u.CheckStep1,  *u.CheckStep2,
+                                 *u.ButtonAcceptObject1, *u.ButtonAcceptObject2,   *u.ButtonDoFit,
+                                 *u.ButtonSaveCalValues, *p.main().RINGEvalMode};
+    return {p.link,
+            p.params,
+            p.sensor,
+            p.measurement,
+            p.calibration,
+            p.stop_flag,
+            controls,
+            [&p] { PushRUN(p); },
+            [&p] {
+                p.popup->hide();
+                platform::SetCheckedQuietly(*p.main().TOGGBTN_ParaII, false);
+            }};
+}
+
+TeachContext TeachOf(Program& p)
+{
+    return {p.link, [&p] { PushGET(p, RAM); }};
+}
+
+}  // namespace tarnov
