@@ -6,6 +6,8 @@
 
 #include "branding/branding.h"
 #include "calibration/calibration_context.h"
+#include "display/display_context.h"
+#include "display/live_context.h"
 
 namespace tarnov {
 
@@ -14,5 +16,7 @@ struct Program;
 BrandingHeader HeaderOf(Program& p);
 CalibrationContext CalibrationOf(Program& p);
 TeachContext TeachOf(Program& p);
+DisplayContext DisplayOf(Program& p);
+LiveContext LiveOf(Program& p);
 
 }  // namespace tarnov

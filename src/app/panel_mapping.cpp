@@ -2,6 +2,7 @@
 #include "app/panel_mapping.h"
 
 #include "model/parameter_ranges.h"
+#include "app/contexts.h"
 #include "app/program.h"
 #include "display/bar_graph.h"
 #include "display/graph_descriptions.h"
@@ -84,8 +85,9 @@ void SetPanelValues(Program& p)
 
     p.video.thdArray.fill(v.vThd);
     DrawParameterMarks(*m.GRAPHBar, v, p.sensor.ccdvirtpixel);
-    PlotVIDEOCurve(p, p.video.adcbuf, p.sensor.xArray8);
-    DescribeGraphs(p);
+    DisplayContext display = DisplayOf(p);
+    PlotVIDEOCurve(display, p.video.adcbuf, p.sensor.xArray8);
+    DescribeGraphs(display);
 }
 
 void ApplyHardwareModeRule(Program& p)

@@ -146,7 +146,8 @@ void StopOnEscape(Program& p, QWidget* window)
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     shortcut->setObjectName(QStringLiteral("SHORTCUTStop"));
     shortcut->setWhatsThis(QObject::tr("Stops run or video mode, as Stop does"));
-    QObject::connect(shortcut, &QShortcut::activated, window, [&p] { Act(p, CC_BTNStop, ControlEvent::LeftClick); });
+    QObject::connect(shortcut, &QShortcut::activated, window,
+                     [&p] { Act(p, InContext<LiveOf, CC_BTNStop>, ControlEvent::LeftClick); });
 }
 
 }  // namespace
@@ -165,15 +166,15 @@ void ConnectPanelCallbacks(Program& p)
     OnPressedLine(p, m.BTNSend, CC_BTNSend);
     OnTargetChosen(p, p.panel->targetGroup);
 
-    OnEntered(p, m.NUMVideoThreshold, CC_NUMVideoThreshold, ControlEvent::ValueChanged);
+    OnEntered(p, m.NUMVideoThreshold, InContext<DisplayOf, CC_NUMVideoThreshold>, ControlEvent::ValueChanged);
 
-    OnClickedLine(p, m.BTNRun, CC_BTNRun);
-    OnClickedLine(p, m.BTNVideo, CC_BTNVideo);
-    OnPressed(p, m.BTNStop, CC_BTNStop);
-    OnToggled(p, m.BTNFreeze, CC_BTNFreeze, ControlEvent::ValueChanged);
-    OnCommitted(p, m.NEDITEdgeLeft, CC_NEDITEdgeLeft);
-    OnCommitted(p, m.NEDITEdgeRight, CC_NEDITEdgeRight);
-    OnEntered(p, m.NEDITTolerance, CC_NEDITTolerance, ControlEvent::ValueChanged);
+    OnClickedLine(p, m.BTNRun, InContext<LiveOf, CC_BTNRun>);
+    OnClickedLine(p, m.BTNVideo, InContext<LiveOf, CC_BTNVideo>);
+    OnPressed(p, m.BTNStop, InContext<LiveOf, CC_BTNStop>);
+    OnToggled(p, m.BTNFreeze, InContext<DisplayOf, CC_BTNFreeze>, ControlEvent::ValueChanged);
+    OnCommitted(p, m.NEDITEdgeLeft, InContext<DisplayOf, CC_NEDITEdgeLeft>);
+    OnCommitted(p, m.NEDITEdgeRight, InContext<DisplayOf, CC_NEDITEdgeRight>);
+    OnEntered(p, m.NEDITTolerance, InContext<DisplayOf, CC_NEDITTolerance>, ControlEvent::ValueChanged);
 
     auto& u = p.pop();
     OnClickedLine(p, u.ActivateCalibration, InContext<CalibrationOf, CC_ActivateCalibration>);

@@ -2,11 +2,16 @@
 #include "app/program.h"
 
 #include "app/link_indicator.h"
+#include "app/live_view.h"
 #include "app/program_publishing.h"
 
 namespace tarnov {
 
-Program::Program() : panel(std::make_unique<MainPanel>()), popup(std::make_unique<PopupPanel>()) {}
+Program::Program()
+    : panel(std::make_unique<MainPanel>()), popup(std::make_unique<PopupPanel>()),
+      liveView(std::make_unique<PanelsLiveView>(*this))
+{
+}
 
 Program::~Program() = default;
 

@@ -20,6 +20,7 @@
 namespace tarnov {
 
 class LinkIndicator;
+class LiveView;
 class Publishing;
 
 struct Program {
@@ -55,6 +56,7 @@ struct Program {
 
     std::unique_ptr<LinkIndicator> linkIndicator;  // the lamp LEDLink; none before start-up
     std::unique_ptr<Publishing> publishing;        // to an MQTT broker, with its lamp; none before start-up
+    std::unique_ptr<LiveView> liveView;            // what run and video mode show on the panels
 
     Ui::MainPanel& main() { return panel->ui; }
     Ui::PopupPanel& pop() { return popup->ui; }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/builtin_simulator.h"
+#include "app/contexts.h"
 #include "app/export_menu.h"
 #include "app/help_menu.h"
 #include "app/init_vars.h"
@@ -50,14 +51,16 @@ void StartProgram(Program& p, PortMemory memory)
     ConnectPanelCallbacks(p);
     InstallExportMenu(p);
     InstallToolsMenu(p);
-    InstallGraphTools(p);
+    InstallGraphTools(*p.main().GRAPHBar, *p.main().GRAPHVideo, *p.main().BTNVideoFullRange, *p.main().BTNFreeze,
+                      *p.main().labelGraphHint);
     InstallMessageLog(p);  // before the first status text
     platform::SetPortLostHandler(
         [&p](int port, const std::string& /*reason*/) { ReportLostPort(p, port); });
 
     InitVars(p);
-    ShowVideoAxes(p);  // a sensor's own description replaces them
-    ShowStripAxes(p);
+    DisplayContext display = DisplayOf(p);
+    ShowVideoAxes(display);  // a sensor's own description replaces them
+    ShowStripAxes(display);
     InstallLinkIndicator(p);  // before the port set-up: its exchanges count
     InstallPublishing(p);     // its lamp beside the link lamp; it starts once the port is known
     InstallPortWatch(p);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/bar_graph.h"
 
-#include "app/program.h"
+#include <QAbstractButton>
+
 #include "display/bar_graph_layout.h"
 #include "display/colours.h"
-#include "display/graph_freeze.h"
+#include "display/display_context.h"
+#include "platform/ui/numeric_readout.h"
 
 namespace tarnov {
 namespace {
@@ -22,32 +24,32 @@ void PlotToleranceBand(platform::CursorGraph& graph, const ParameterSet& v)
     graph.PlotRectangle(left, 0.0, right, kBandTop, colours::kGreen, colours::kGreen);
 }
 
-void ShowReadouts(Program& p, bool inTolerance)
+void ShowReadouts(DisplayContext& d, bool inTolerance)
 {
-    const MeasurementValues& v = p.measurement;
-    auto& m = p.main();
-    m.NUMUmValueReadout->setBackground(QColor(inTolerance ? colours::kDarkGreen : colours::kRed));
-    m.NUMLedgeReadout->setValue(v.Ledge);
-    m.NUMRedgeReadout->setValue(v.Redge);
-    m.NUMMvalueReadout2->setValue(v.Mvalue);
-    m.NUMMvalueReadout->setValue(v.Mvalue);
-    m.NUMUmValueReadout->setValue(v.umValue);
-    m.NUMTolReadout->setValue(v.tol);
-    m.NUMAnaMaxReadout->setValue(v.anaMax);
-    m.NUMAnaMinReadout->setValue(v.anaMin);
-    if (p.pop().CheckStep1->isChecked())
-        p.pop().NUMObject1Readout->setValue(v.Mvalue);
-    if (p.pop().CheckStep2->isChecked())
-        p.pop().NUMObject2Readout->setValue(v.Mvalue);
+    const MeasurementValues& v = d.measurement;
+    MeasurementReadouts& r = d.readouts;
+    r.umValue.setBackground(QColor(inTolerance ? colours::kDarkGreen : colours::kRed));
+    r.ledge.setValue(v.Ledge);
+    r.redge.setValue(v.Redge);
+    r.mvalue2.setValue(v.Mvalue);
+    r.mvalue.setValue(v.Mvalue);
+    r.umValue.setValue(v.umValue);
+    r.tol.setValue(v.tol);
+    r.anaMax.setValue(v.anaMax);
+    r.anaMin.setValue(v.anaMin);
+    if (r.step1.isChecked())
+        r.object1.setValue(v.Mvalue);
+    if (r.step2.isChecked())
+        r.object2.setValue(v.Mvalue);
 }
 
 // The live marks of one measurement: cursors, red bars and bands.
-void DrawLiveMarks(Program& p, const BarGraphLayout& layout)
+void DrawLiveMarks(DisplayContext& d, const BarGraphLayout& layout)
 {
-    auto& graph = *p.main().GRAPHBar;
-    graph.SetAxisScalingMode(platform::GraphAxis::X, 1, p.sensor.ccdsubpixel);
-    graph.SetGraphCursor(2, p.params.eBeg, kMarkHeight);
-    graph.SetGraphCursor(3, p.params.eEnd, kMarkHeight);
+    auto& graph = d.bar;
+    graph.SetAxisScalingMode(platform::GraphAxis::X, 1, d.sensor.ccdsubpixel);
+    graph.SetGraphCursor(2, d.params.eBeg, kMarkHeight);
+    graph.SetGraphCursor(3, d.params.eEnd, kMarkHeight);
     graph.DeleteGraphPlot(false);
     graph.SetGraphCursor(1, layout.position, kMarkHeight);
     for (const Span& bar : layout.redBars)
@@ -56,24 +58,24 @@ void DrawLiveMarks(Program& p, const BarGraphLayout& layout)
         graph.PlotRectangle(band.from, 0.0, band.to, kLiveBandTop, colours::kGreen, colours::kGreen);
 }
 
-BarGraphLayout LayOut(const Program& p)
+BarGraphLayout LayOut(const DisplayContext& d)
 {
-    return LayOutBarGraph(p.measurement, p.params.eMode, p.sensor);
+    return LayOutBarGraph(d.measurement, d.params.eMode, d.sensor);
 }
 
 }  // namespace
 
-void PlotVIDEOBarGraph(Program& p)
+void PlotVIDEOBarGraph(DisplayContext& d)
 {
-    const BarGraphLayout layout = LayOut(p);
-    ShowReadouts(p, layout.inTolerance);
-    if (!p.graphFreeze.HoldsBack(LiveGraph::BarGraph))
-        DrawLiveMarks(p, layout);
+    const BarGraphLayout layout = LayOut(d);
+    ShowReadouts(d, layout.inTolerance);
+    if (!d.freeze.HoldsBack(LiveGraph::BarGraph))
+        DrawLiveMarks(d, layout);
 }
 
-void DrawLiveBarGraph(Program& p)
+void DrawLiveBarGraph(DisplayContext& d)
 {
-    DrawLiveMarks(p, LayOut(p));
+    DrawLiveMarks(d, LayOut(d));
 }
 
 void DrawStartMarks(platform::CursorGraph& graph, const ParameterSet& v)

@@ -11,14 +11,14 @@
 
 namespace tarnov {
 
-struct Program;
+struct DisplayContext;
 
 // Shows the last measurement: the readouts of PANEL, the live values of the
 // calibration steps on POPUP, and the bar graph unless the graphs are frozen.
-void PlotVIDEOBarGraph(Program& p);
+void PlotVIDEOBarGraph(DisplayContext& d);
 
 // The bar graph of the last measurement, frozen or not.
-void DrawLiveBarGraph(Program& p);
+void DrawLiveBarGraph(DisplayContext& d);
 
 // The marks of the start values: cursors at tVal, eBeg and eEnd, and the band.
 void DrawStartMarks(platform::CursorGraph& graph, const ParameterSet& vars);

@@ -7,13 +7,13 @@
 
 namespace tarnov {
 
-struct Program;
+struct DisplayContext;
 
 // Commit: keeps the edge within the usable pixels and moves its cursor.
-int CC_NEDITEdgeLeft(Program& p, ControlEvent event);
-int CC_NEDITEdgeRight(Program& p, ControlEvent event);
+int CC_NEDITEdgeLeft(DisplayContext& d, ControlEvent event);
+int CC_NEDITEdgeRight(DisplayContext& d, ControlEvent event);
 
 // Value changed: mirrors the tolerance into its readout.
-int CC_NEDITTolerance(Program& p, ControlEvent event);
+int CC_NEDITTolerance(DisplayContext& d, ControlEvent event);
 
 }  // namespace tarnov

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-#include "app/program.h"
+#include "display/display_context.h"
+#include "platform/graph/cursor_graph.h"
+#include "platform/graph/strip_chart.h"
 
 namespace tarnov {
 namespace {
@@ -73,13 +75,11 @@ QString DescribeStripChart(const StripHistory& history)
         .arg(upper);
 }
 
-void DescribeGraphs(Program& p)
+void DescribeGraphs(DisplayContext& d)
 {
-    auto& m = p.main();
-    m.GRAPHBar->setAccessibleDescription(
-        DescribeBarGraph(p.measurement, p.params.eBeg, p.params.eEnd, p.sensor.ccdvirtpixel));
-    m.GRAPHVideo->setAccessibleDescription(DescribeVideoGraph(p.video.adcbuf, p.params.vThd));
-    m.STRIPRaw->setAccessibleDescription(DescribeStripChart(p.arrayNORM));
+    d.bar.setAccessibleDescription(DescribeBarGraph(d.measurement, d.params.eBeg, d.params.eEnd, d.sensor.ccdvirtpixel));
+    d.videoGraph.setAccessibleDescription(DescribeVideoGraph(d.video.adcbuf, d.params.vThd));
+    d.strip.setAccessibleDescription(DescribeStripChart(d.arrayNORM));
 }
 
 }  // namespace tarnov

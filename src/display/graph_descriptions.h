@@ -10,7 +10,7 @@
 
 namespace tarnov {
 
-struct Program;
+struct DisplayContext;
 
 QString DescribeBarGraph(const MeasurementValues& m, std::uint16_t eBeg, std::uint16_t eEnd,
                          std::uint16_t ccdvirtpixel);
@@ -18,6 +18,6 @@ QString DescribeVideoGraph(const VideoSamples& line, std::uint16_t vThd);
 QString DescribeStripChart(const StripHistory& history);
 
 // Gives the three graphs their descriptions as the program stands.
-void DescribeGraphs(Program& p);
+void DescribeGraphs(DisplayContext& d);
 
 }  // namespace tarnov

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/graph_freeze.h"
 
-#include "app/program.h"
+#include <QAbstractButton>
+
 #include "display/bar_graph.h"
+#include "display/display_context.h"
 #include "display/raw_strip_chart.h"
 #include "display/video_curve.h"
 
@@ -14,26 +16,26 @@ bool Missed(const GraphFreeze& freeze, LiveGraph graph)
     return freeze.missed.test(static_cast<std::size_t>(graph));
 }
 
-void DrawMissedGraphs(Program& p)
+void DrawMissedGraphs(DisplayContext& d)
 {
-    if (Missed(p.graphFreeze, LiveGraph::BarGraph))
-        DrawLiveBarGraph(p);
-    if (Missed(p.graphFreeze, LiveGraph::StripChart))
-        DrawStripChart(p);
-    if (Missed(p.graphFreeze, LiveGraph::VideoCurve))
-        PlotVIDEOCurve(p, p.video.adcbuf, p.sensor.xArray8);
-    p.graphFreeze.missed.reset();
+    if (Missed(d.freeze, LiveGraph::BarGraph))
+        DrawLiveBarGraph(d);
+    if (Missed(d.freeze, LiveGraph::StripChart))
+        DrawStripChart(d);
+    if (Missed(d.freeze, LiveGraph::VideoCurve))
+        PlotVIDEOCurve(d, d.video.adcbuf, d.sensor.xArray8);
+    d.freeze.missed.reset();
 }
 
 }  // namespace
 
-int CC_BTNFreeze(Program& p, ControlEvent event)
+int CC_BTNFreeze(DisplayContext& d, ControlEvent event)
 {
     if (event != ControlEvent::ValueChanged)
         return 0;
-    p.graphFreeze.frozen = p.main().BTNFreeze->isChecked();
-    if (!p.graphFreeze.frozen)
-        DrawMissedGraphs(p);
+    d.freeze.frozen = d.editors.freeze.isChecked();
+    if (!d.freeze.frozen)
+        DrawMissedGraphs(d);
     return 0;
 }
 

@@ -11,7 +11,7 @@
 
 namespace tarnov {
 
-struct Program;
+struct DisplayContext;
 
 enum class LiveGraph { BarGraph, StripChart, VideoCurve };
 
@@ -30,6 +30,6 @@ struct GraphFreeze {
 
 // BTNFreeze, a toggle (value changed): freezes, or unfreezes and draws the
 // latest data into every graph that missed some.
-int CC_BTNFreeze(Program& p, ControlEvent event);
+int CC_BTNFreeze(DisplayContext& d, ControlEvent event);
 
 }  // namespace tarnov

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/graph_tools.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QStringList>
 
-#include "app/program.h"
 #include "display/colours.h"
+#include "platform/graph/cursor_graph.h"
 #include "platform/graph/graph_crosshair.h"
 #include "platform/graph/x_axis_zoom.h"
 
@@ -40,26 +41,23 @@ void ShowFreezeInHint(QLabel& hint, const QString& readingHint, bool frozen)
 
 }  // namespace
 
-void InstallGraphTools(Program& p)
+void InstallGraphTools(platform::CursorGraph& bar, platform::CursorGraph& video, QAbstractButton& fullRange,
+                       QAbstractButton& freeze, QLabel& hint)
 {
-    auto& m = p.main();
-    platform::CursorGraph& bar = *m.GRAPHBar;
     platform::GraphCrosshair::Options barReadout;
     barReadout.describe = [&bar](double x) { return BarGraphMarksAt(bar, x); };
     new platform::GraphCrosshair(bar, barReadout);
 
     platform::GraphCrosshair::Options videoReadout;
     videoReadout.measures = true;
-    new platform::GraphCrosshair(*m.GRAPHVideo, videoReadout);
+    new platform::GraphCrosshair(video, videoReadout);
 
-    auto* zoom = new platform::XAxisZoom(*m.GRAPHVideo);
-    m.BTNVideoFullRange->setEnabled(false);
-    QObject::connect(zoom, &platform::XAxisZoom::zoomedChanged, m.BTNVideoFullRange, &QWidget::setEnabled);
-    QObject::connect(m.BTNVideoFullRange, &QAbstractButton::clicked, zoom, &platform::XAxisZoom::Reset);
-    QObject::connect(m.BTNFreeze, &QAbstractButton::toggled, m.labelGraphHint,
-                     [hint = m.labelGraphHint, readingHint = m.labelGraphHint->text()](bool frozen) {
-                         ShowFreezeInHint(*hint, readingHint, frozen);
-                     });
+    auto* zoom = new platform::XAxisZoom(video);
+    fullRange.setEnabled(false);
+    QObject::connect(zoom, &platform::XAxisZoom::zoomedChanged, &fullRange, &QWidget::setEnabled);
+    QObject::connect(&fullRange, &QAbstractButton::clicked, zoom, &platform::XAxisZoom::Reset);
+    QObject::connect(&freeze, &QAbstractButton::toggled, &hint,
+                     [&hint, readingHint = hint.text()](bool frozen) { ShowFreezeInHint(hint, readingHint, frozen); });
 }
 
 }  // namespace tarnov

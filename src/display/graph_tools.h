@@ -5,10 +5,18 @@
 // and zoom only; what the live modes draw is theirs.
 #pragma once
 
+class QAbstractButton;
+class QLabel;
+
 namespace tarnov {
 
-struct Program;
+namespace platform {
+class CursorGraph;
+}
 
-void InstallGraphTools(Program& p);
+// On the bar graph and the video graph; fullRange shows the whole video line
+// again, and the hint says so while freeze holds the graphs.
+void InstallGraphTools(platform::CursorGraph& bar, platform::CursorGraph& video, QAbstractButton& fullRange,
+                       QAbstractButton& freeze, QLabel& hint);
 
 }  // namespace tarnov

@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/program.h"
-#include "display/graph_descriptions.h"
-#include "model/frame.h"
+#include "files/export_measurement_log.h"
 #include "link/receive_path.h"
-#include "platform/ui/repaint_pacer.h"
+#include "model/frame.h"
 
 namespace tarnov {
 namespace {
@@ -20,45 +18,28 @@ std::string GarbledText(const Bytes& reply)
     return std::string("Garbled reply to a measurement request, not taken (") + words + ")";
 }
 
-void ReportGarbled(Program& p, const Bytes& reply, GarbledInRow& garbled)
+void ReportGarbled(LinkState& link, const Bytes& reply, GarbledInRow& garbled)
 {
     const std::string text = GarbledText(reply);
-    ReportActivity(p.link, LinkEvent::Garbled, text);
+    ReportActivity(link, LinkEvent::Garbled, text);
     if (garbled.count++ == 0)
-        ShowStatus(p.link, text);
+        ShowStatus(link, text);
 }
 
 }  // namespace
 
-void EnterLiveMode(Program& p)
+bool TakeMeasurementReply(LiveContext& live, const Bytes& reply, GarbledInRow& garbled)
 {
-    // Every reply changes readouts and graphs; the screen shows them once a frame.
-    platform::PaceRepaints(p.panel.get());
-    platform::PaceRepaints(p.popup.get());
-    p.main().BTNVideo->setEnabled(false);
-    p.main().BTNRun->setEnabled(false);
-}
-
-bool TakeMeasurementReply(Program& p, const Bytes& reply, GarbledInRow& garbled)
-{
-    TakeReply(p.link, reply);
+    TakeReply(live.link, reply);
     if (!AnswersRequest(reply, cmd::Measurement)) {
-        ReportGarbled(p, reply, garbled);
+        ReportGarbled(live.link, reply, garbled);
         return false;
     }
     garbled.count = 0;
-    CopyMeasurement(p.link.pp, p.measurement, p.params);
-    p.measurementLog.Record(p.measurement);
-    p.measurementSinks.Give(p.measurement);
+    CopyMeasurement(live.link.pp, live.measurement, live.params);
+    live.log.Record(live.measurement);
+    live.sinks.Give(live.measurement);
     return true;
-}
-
-void LeaveLiveMode(Program& p)
-{
-    p.main().BTNVideo->setEnabled(true);
-    p.main().BTNRun->setEnabled(true);
-    p.main().BTNGroup3->setEnabled(true);
-    DescribeGraphs(p);
 }
 
 }  // namespace tarnov

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/raw_strip_chart.h"
 
-#include "app/program.h"
 #include "display/colours.h"
-#include "display/graph_freeze.h"
+#include "display/display_context.h"
 #include "display/strip_sample.h"
+#include "platform/graph/strip_chart.h"
+#include "platform/ui/binary_switch.h"
 #include "platform/io/wall_clock.h"
 
 namespace tarnov {
@@ -16,17 +17,17 @@ constexpr int kPointsPerScreen = kStripSamples + 1;
 constexpr QRgb kTraceColours[kStripTraces] = {colours::kBluishGreen, colours::kBlue, colours::kBlack,
                                               colours::kVermillion, colours::kReddishPurple};
 
-StripSample LatestSample(const Program& p)
+StripSample LatestSample(const DisplayContext& d)
 {
-    return MakeStripSample(p.measurement, p.params.anaMode, p.params.tTol, p.sensor.ccdvirtpixel);
+    return MakeStripSample(d.measurement, d.params.anaMode, d.params.tTol, d.sensor.ccdvirtpixel);
 }
 
-void DrawHistory(Program& p, const StripSample& latest)
+void DrawHistory(DisplayContext& d, const StripSample& latest)
 {
-    auto& chart = *p.main().STRIPRaw;
+    auto& chart = d.strip;
     chart.SetPointsPerScreen(kPointsPerScreen);
-    if (p.main().SWITCHZoom->value() == 0)
-        chart.SetLeftAxisRange(0.0, p.sensor.ccdvirtpixel);
+    if (d.stripRange.value() == 0)
+        chart.SetLeftAxisRange(0.0, d.sensor.ccdvirtpixel);
     else
         chart.SetLeftAxisRange(latest.zoomBottom, latest.zoomTop);
     for (int trace = 1; trace <= kStripTraces; ++trace)
@@ -35,18 +36,18 @@ void DrawHistory(Program& p, const StripSample& latest)
     // The whole history is drawn every time; what the chart held is that
     // same history one sample older, so it is replaced, not appended to.
     chart.ClearStripChart();
-    chart.PlotStripChart(p.arrayNORM);
+    chart.PlotStripChart(d.arrayNORM);
 }
 
 }  // namespace
 
-void PlotRAWGraphX8(Program& p)
+void PlotRAWGraphX8(DisplayContext& d)
 {
-    const StripSample sample = LatestSample(p);
-    AppendStripSample(p.arrayNORM, sample);
-    p.stripTimes.Append(platform::WallClock());
-    if (!p.graphFreeze.HoldsBack(LiveGraph::StripChart))
-        DrawHistory(p, sample);
+    const StripSample sample = LatestSample(d);
+    AppendStripSample(d.arrayNORM, sample);
+    d.stripTimes.Append(platform::WallClock());
+    if (!d.freeze.HoldsBack(LiveGraph::StripChart))
+        DrawHistory(d, sample);
 }
 
 void LabelStripChart(platform::StripChart& chart)
@@ -57,14 +58,14 @@ void LabelStripChart(platform::StripChart& chart)
                          QObject::tr("Measured value"), QObject::tr("Analog output value")});
 }
 
-void ShowStripAxes(Program& p)
+void ShowStripAxes(DisplayContext& d)
 {
-    p.main().STRIPRaw->SetLeftAxisRange(0.0, p.sensor.ccdvirtpixel);
+    d.strip.SetLeftAxisRange(0.0, d.sensor.ccdvirtpixel);
 }
 
-void DrawStripChart(Program& p)
+void DrawStripChart(DisplayContext& d)
 {
-    DrawHistory(p, LatestSample(p));
+    DrawHistory(d, LatestSample(d));
 }
 
 }  // namespace tarnov

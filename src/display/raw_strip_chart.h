@@ -8,7 +8,7 @@ namespace platform {
 class StripChart;
 }
 
-struct Program;
+struct DisplayContext;
 
 // The traces' colours and the legend that names them.
 void LabelStripChart(platform::StripChart& chart);
@@ -16,13 +16,13 @@ void LabelStripChart(platform::StripChart& chart);
 // Adds the last measurement to the history and, unless the graphs are
 // frozen, redraws the chart, over the full range or, with SWITCHZoom on,
 // around the target.
-void PlotRAWGraphX8(Program& p);
+void PlotRAWGraphX8(DisplayContext& d);
 
 // The full range's axis before any measurement: 0..ccdvirtpixel as the
 // sensor description stands.
-void ShowStripAxes(Program& p);
+void ShowStripAxes(DisplayContext& d);
 
 // Draws the history as it stands, frozen or not.
-void DrawStripChart(Program& p);
+void DrawStripChart(DisplayContext& d);
 
 }  // namespace tarnov

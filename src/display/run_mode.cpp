@@ -3,41 +3,31 @@
 
 #include <optional>
 
-#include "app/parameter_transfer.h"
-#include "app/program.h"
-#include "display/bar_graph.h"
 #include "display/live_mode.h"
-#include "display/raw_strip_chart.h"
 #include "link/exchange.h"
-#include "model/frame.h"
 #include "link/receive_path.h"
+#include "model/frame.h"
 
 namespace tarnov {
 namespace {
 
-void DrawMeasurement(Program& p)
+bool Stopped(const LiveContext& live)
 {
-    PlotVIDEOBarGraph(p);
-    PlotRAWGraphX8(p);
-}
-
-bool Stopped(const Program& p)
-{
-    return p.stop_flag != 0;
+    return live.stopFlag != 0;
 }
 
 // Each request carries the current parameter set. None goes out once the
 // live mode is asked to stop, also while it waited for the line: request is
 // then left empty.
-void RequestMeasurement(Program& p, std::optional<Exchange>& request)
+void RequestMeasurement(LiveContext& live, std::optional<Exchange>& request)
 {
-    auto& link = p.link;
+    auto& link = live.link;
     request.emplace(link);
-    if (Stopped(p)) {
+    if (Stopped(live)) {
         request.reset();
         return;
     }
-    link.pp = CopyVarsToPP(p.params, p.sensor.softversion);
+    link.pp = CopyVarsToPP(live.params, live.sensor.softversion);
     FlushQueues(link);
     link.rx_flag = 0;
     FillTxBuf(link, cmd::Measurement, link.pp);
@@ -46,76 +36,71 @@ void RequestMeasurement(Program& p, std::optional<Exchange>& request)
 
 // Actions pressed while the reply was due run now, in the order pressed,
 // after it was drawn and before the next request.
-void RunWaitingActions(Program& p, bool measured)
+void RunWaitingActions(LiveContext& live, bool measured)
 {
     if (measured)
-        DrawMeasurement(p);
-    p.link.line.RunWaiting();
+        live.view.ShowMeasurement();
+    live.link.line.RunWaiting();
 }
 
 }  // namespace
 
-void PushRUN(Program& p)
+void PushRUN(LiveContext& live)
 {
-    auto& m = p.main();
-    auto& link = p.link;
-    m.GRAPHVideo->hide();
-    m.STRIPRaw->show();
-    EnterLiveMode(p);
-    SelectRamTarget(p);
+    auto& link = live.link;
+    live.view.Enter(LiveMode::Run);
 
-    p.stop_flag = 0;
+    live.stopFlag = 0;
     GarbledInRow garbled;
     std::optional<Exchange> request;
-    RequestMeasurement(p, request);
+    RequestMeasurement(live, request);
     if (request && link.nBytesW == kFrameSize)
         ShowStatus(link, "Line Ok!");
 
     while (request) {
         // Sleeps until the reply, the time-out, a lost port or Stop; actions
         // pressed meanwhile wait for the line.
-        const Reply reply = request->Wait([&p] { return Stopped(p); });
+        const Reply reply = request->Wait([&live] { return Stopped(live); });
         request.reset();
         if (!reply.came()) {
             if (reply.outcome != ReplyOutcome::CalledOff)
                 ShowStatus(link, GiveUp(link, "Timeout RS232-Line!"));
             break;
         }
-        if (Stopped(p))
+        if (Stopped(live))
             break;  // the reply to the last request is not drawn
-        const bool measured = TakeMeasurementReply(p, reply.bytes, garbled);
+        const bool measured = TakeMeasurementReply(live, reply.bytes, garbled);
         const bool actionsWait = link.line.ActionsWaiting();
         if (actionsWait)
-            RunWaitingActions(p, measured);
+            RunWaitingActions(live, measured);
         // The next request goes out first: the line carries it while the
         // reply is drawn.
-        RequestMeasurement(p, request);
+        RequestMeasurement(live, request);
         if (measured && !actionsWait)
-            DrawMeasurement(p);
+            live.view.ShowMeasurement();
     }
 
     // The reply still due is not drawn; the flush waits for it, so that none
     // of it is left for the next exchange.
-    p.stop_flag = 1;
+    live.stopFlag = 1;
     link.rx_flag = 0;
     FlushQueues(link);
-    LeaveLiveMode(p);
+    live.view.Leave();
 }
 
-int CC_BTNRun(Program& p, ControlEvent event)
+int CC_BTNRun(LiveContext& live, ControlEvent event)
 {
     if (event == ControlEvent::Commit)
-        PushRUN(p);
+        PushRUN(live);
     return 0;
 }
 
-int CC_BTNStop(Program& p, ControlEvent event)
+int CC_BTNStop(LiveContext& live, ControlEvent event)
 {
     if (event != ControlEvent::LeftClick)
         return 0;
-    p.stop_flag = 1;
-    p.main().BTNRun->setEnabled(true);
-    p.main().BTNVideo->setEnabled(true);
+    live.stopFlag = 1;
+    live.view.AllowStart();
     return 0;
 }
 

@@ -7,12 +7,12 @@
 
 namespace tarnov {
 
-struct Program;
+struct LiveContext;
 
 // Runs run mode from start to end; returns when it has ended.
-void PushRUN(Program& p);
+void PushRUN(LiveContext& live);
 
-int CC_BTNRun(Program& p, ControlEvent event);   // commit
-int CC_BTNStop(Program& p, ControlEvent event);  // left click; stops video mode too
+int CC_BTNRun(LiveContext& live, ControlEvent event);   // commit
+int CC_BTNStop(LiveContext& live, ControlEvent event);  // left click; stops video mode too
 
 }  // namespace tarnov

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/video_curve.h"
 
-#include "app/program.h"
 #include "display/colours.h"
+#include "display/display_context.h"
+#include "platform/graph/cursor_graph.h"
+#include "platform/ui/word_field.h"
 
 namespace tarnov {
 namespace {
@@ -17,28 +19,28 @@ double VideoTop(const SensorDescription& sensor)
 
 }  // namespace
 
-void PlotVIDEOCurve(Program& p, const VideoSamples& samples, const SamplePositions& positions)
+void PlotVIDEOCurve(DisplayContext& d, const VideoSamples& samples, const SamplePositions& positions)
 {
-    auto& graph = *p.main().GRAPHVideo;
-    graph.SetAxisScalingMode(platform::GraphAxis::LeftY, 0.0, VideoTop(p.sensor));
+    auto& graph = d.videoGraph;
+    graph.SetAxisScalingMode(platform::GraphAxis::LeftY, 0.0, VideoTop(d.sensor));
     graph.DeleteGraphPlot(false);  // queued like every redraw: no flash of an empty graph
     graph.PlotXY(positions, samples, colours::kRed);
-    graph.PlotXY(positions, p.video.thdArray, colours::kDarkGreen);
+    graph.PlotXY(positions, d.video.thdArray, colours::kDarkGreen);
 }
 
-void ShowVideoAxes(Program& p)
+void ShowVideoAxes(DisplayContext& d)
 {
-    auto& graph = *p.main().GRAPHVideo;
-    graph.SetAxisScalingMode(platform::GraphAxis::X, 1.0, p.sensor.ccdvirtpixel);
-    graph.SetAxisScalingMode(platform::GraphAxis::LeftY, 0.0, VideoTop(p.sensor));
+    auto& graph = d.videoGraph;
+    graph.SetAxisScalingMode(platform::GraphAxis::X, 1.0, d.sensor.ccdvirtpixel);
+    graph.SetAxisScalingMode(platform::GraphAxis::LeftY, 0.0, VideoTop(d.sensor));
 }
 
-int CC_NUMVideoThreshold(Program& p, ControlEvent event)
+int CC_NUMVideoThreshold(DisplayContext& d, ControlEvent event)
 {
     if (event != ControlEvent::ValueChanged)
         return 0;
-    p.video.thdArray.fill(p.main().NUMVideoThreshold->word());
-    PlotVIDEOCurve(p, p.video.adcbuf, p.sensor.xArray);
+    d.video.thdArray.fill(d.editors.videoThreshold.word());
+    PlotVIDEOCurve(d, d.video.adcbuf, d.sensor.xArray);
     return 0;
 }
 

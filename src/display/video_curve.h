@@ -8,18 +8,18 @@
 
 namespace tarnov {
 
-struct Program;
+struct DisplayContext;
 
 // Y axis 0..YMAXADC (0..1024 for sensors that report no ADC range), then
 // the samples and the threshold line against positions.
-void PlotVIDEOCurve(Program& p, const VideoSamples& samples, const SamplePositions& positions);
+void PlotVIDEOCurve(DisplayContext& d, const VideoSamples& samples, const SamplePositions& positions);
 
 // The axes before any video line came: pixels 1..ccdvirtpixel and the
 // signal's range, as the sensor description stands (its start values
 // until a sensor has described itself).
-void ShowVideoAxes(Program& p);
+void ShowVideoAxes(DisplayContext& d);
 
 // The threshold field redraws the threshold line at once (value changed).
-int CC_NUMVideoThreshold(Program& p, ControlEvent event);
+int CC_NUMVideoThreshold(DisplayContext& d, ControlEvent event);
 
 }  // namespace tarnov

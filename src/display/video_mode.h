@@ -6,9 +6,9 @@
 
 namespace tarnov {
 
-struct Program;
+struct LiveContext;
 
 // Commit: runs video mode; returns when it has ended.
-int CC_BTNVideo(Program& p, ControlEvent event);
+int CC_BTNVideo(LiveContext& live, ControlEvent event);
 
 }  // namespace tarnov

@@ -3,6 +3,7 @@
 
 #include "display/bar_graph.h"
 #include "display/raw_strip_chart.h"
+#include "app/contexts.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {
@@ -75,7 +76,8 @@ TEST_F(Display, BarGraphShowsTheMeasurementAndItsToleranceColour)
     v.tVal = 200;
     v.tol = 20;
     v.edcnt = 2;
-    PlotVIDEOBarGraph(p());
+    DisplayContext display = DisplayOf(p());
+    PlotVIDEOBarGraph(display);
 
     EXPECT_EQ(m.NUMUmValueReadout->value(), 65536);
     EXPECT_EQ(m.NUMUmValueReadout->background().rgb() & 0xFFFFFF, 0x008000u);
@@ -90,7 +92,7 @@ TEST_F(Display, BarGraphShowsTheMeasurementAndItsToleranceColour)
     EXPECT_EQ(rects[2].area, QRectF(QPointF(180, 0.0), QPointF(220, 0.35)));
 
     v.Mvalue = 221;
-    PlotVIDEOBarGraph(p());
+    PlotVIDEOBarGraph(display);
     EXPECT_EQ(m.NUMUmValueReadout->background().rgb() & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(m.GRAPHBar->rectangles().size(), 3u) << "each call replaces the drawing";
 }
@@ -100,7 +102,8 @@ TEST_F(Display, CalibrationReadoutsFollowOnlyTheirTickedStep)
     p().pop().CheckStep2->setEnabled(true);
     p().pop().CheckStep2->setChecked(true);
     p().measurement.Mvalue = 345;
-    PlotVIDEOBarGraph(p());
+    DisplayContext display = DisplayOf(p());
+    PlotVIDEOBarGraph(display);
     EXPECT_EQ(p().pop().NUMObject2Readout->value(), 345);
     EXPECT_EQ(p().pop().NUMObject1Readout->value(), 0);
 }
@@ -113,10 +116,11 @@ TEST_F(Display, StripChartZoomsAroundTheTargetOnlyWhenSwitchedOn)
     p().measurement.tVal = 512;
     p().measurement.tol = 100;
     p().measurement.Mvalue = 800;
-    PlotRAWGraphX8(p());
+    DisplayContext display = DisplayOf(p());
+    PlotRAWGraphX8(display);
     EXPECT_EQ(m.STRIPRaw->leftAxisRange(), (std::pair<double, double>{0, 1024}));
     m.SWITCHZoom->setValue(1);
-    PlotRAWGraphX8(p());
+    PlotRAWGraphX8(display);
     EXPECT_EQ(m.STRIPRaw->leftAxisRange(), (std::pair<double, double>{312, 900}));
     EXPECT_EQ(m.STRIPRaw->traceCount(), 5);
     EXPECT_EQ(m.STRIPRaw->traceValues(1).size(), static_cast<std::size_t>(kStripSamples));

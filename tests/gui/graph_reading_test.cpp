@@ -15,6 +15,7 @@
 #include "platform/graph/cursor_graph.h"
 #include "platform/graph/graph_crosshair.h"
 #include "platform/graph/x_axis_zoom.h"
+#include "app/contexts.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {
@@ -188,7 +189,8 @@ TEST_F(GraphTools, BarGraphReadoutNamesTheMarksUnderTheMouse)
     p().measurement.Mvalue = 1000;
     p().measurement.tVal = 800;
     p().measurement.tol = 40;
-    PlotVIDEOBarGraph(p());
+    DisplayContext display = DisplayOf(p());
+    PlotVIDEOBarGraph(display);
     m.GRAPHBar->grab();
     const auto* crosshair = m.GRAPHBar->findChild<GraphCrosshair*>();
     ASSERT_NE(crosshair, nullptr);

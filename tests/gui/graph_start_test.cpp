@@ -5,6 +5,7 @@
 #include <set>
 
 #include "display/raw_strip_chart.h"
+#include "app/contexts.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {
@@ -29,7 +30,8 @@ TEST_F(GraphStart, StripTracesHaveFiveColoursAndALegendBesideTheData)
     SilentPty nobody;
     Start({nobody.device()});
     auto& chart = *p().main().STRIPRaw;
-    DrawStripChart(p());  // as run mode draws it
+    DisplayContext display = DisplayOf(p());
+    DrawStripChart(display);  // as run mode draws it
     std::set<QRgb> colours;
     for (int trace = 1; trace <= 5; ++trace)
         colours.insert(chart.traceColour(trace));
