@@ -1,29 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <optional>
+#include <string>
+
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/sensor_session.h"
-#include "link/firmware_info.h"
 #include "model/frame.h"
 #include "model/sensor_text.h"
 
 namespace tarnov::cli {
 namespace {
 
-// The firmware text (command 7), or false once standard error says why.
-bool ReadFirmwareText(SensorSession& s, std::string& text)
+// The port set-up with the firmware text (command 7): text holds it after
+// the set-up, or nothing once standard error says why.
+SessionNeeds FirmwareNeeds(SensorSession& s, std::optional<std::string>& text)
 {
-    SensorSession::Pause();
-    const int waiting = GetVERSIONInfo(s.link, s.sensor.pcbtype);
-    if (s.link.nBytesR == kFirmwareTextSize) {
-        text = s.link.szStatus;
-        return true;
-    }
-    constexpr const char* kError = "Error reading firmware-info!";
-    if (waiting < kFirmwareTextSize)
-        s.LinkFailure(kError);  // the time-out said why
-    else
-        Fail(kSensorFailed, kError);
-    return false;
+    SessionNeeds needs;
+    needs.firmware = [&s, &text](int waiting) {
+        if (s.link.nBytesR == kFirmwareTextSize) {
+            text = s.link.szStatus;
+            return;
+        }
+        constexpr const char* kError = "Error reading firmware-info!";
+        if (waiting < kFirmwareTextSize)
+            s.LinkFailure(kError);  // the time-out said why
+        else
+            Fail(kSensorFailed, kError);
+    };
+    return needs;
 }
 
 void PrintDescription(const SensorSession& s, const std::string& firmware)
@@ -44,10 +48,10 @@ void PrintDescription(const SensorSession& s, const std::string& firmware)
 int RunInfo(const Arguments& args)
 {
     SensorSession s;
-    std::string firmware;
-    if (!s.Open(args.value("port")) || !ReadFirmwareText(s, firmware))
+    std::optional<std::string> firmware;
+    if (!s.Open(args.value("port"), FirmwareNeeds(s, firmware)) || !firmware)
         return kSensorFailed;
-    PrintDescription(s, firmware);
+    PrintDescription(s, *firmware);
     return kSuccess;
 }
 

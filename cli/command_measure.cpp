@@ -21,8 +21,6 @@
 #include "model/measurement_values.h"
 #include "files/export_description.h"
 #include "files/measurement_csv.h"
-#include "link/exchanges.h"
-#include "link/firmware_info.h"
 #include "model/frame.h"
 #include "link/measurement_exchange.h"
 #include "platform/io/timing.h"
@@ -58,24 +56,29 @@ Written WriteText(CsvOutput& out, const std::string& text, std::string& error)
     return out.toStandardOutput && errno == EPIPE ? Written::ReaderGone : Written::Failed;
 }
 
-// The parameter set run mode would carry after the GUI's GET from RAM.
-bool ReadParameterSet(SensorSession& s, ParameterSet& vars)
+// The whole port set-up, as the GUI makes it: vars becomes the parameter
+// set run mode would carry after the GET from RAM. The firmware text is read
+// too; a sensor that does not send it is still measured, and the file then
+// names no firmware.
+SessionNeeds MeasurementNeeds(SensorSession& s, ParameterSet& vars)
 {
-    SensorSession::Pause();
-    if (!RequestParameterSet(s.link, RAM, s.StartValues()))
-        return false;
-    CopyPPtoVars(s.link.pp, vars);
-    CorrectParameterSet(vars, s.sensor.ccdvirtpixel);
-    return true;
+    SessionNeeds needs;
+    needs.parameterSet = [&s, &vars](bool came) {
+        if (!came) {
+            s.LinkFailure();
+            return false;
+        }
+        CopyPPtoVars(s.link.pp, vars);
+        CorrectParameterSet(vars, s.sensor.ccdvirtpixel);
+        return true;
+    };
+    needs.firmware = [](int /*waiting*/) {};
+    return needs;
 }
 
-// What the file's '#' lines say. The firmware text is read as the GUI's port
-// set-up reads it; a sensor that does not send it is still measured, and the
-// file then names no firmware.
+// What the file's '#' lines say.
 ExportDescription DescribeMeasurements(SensorSession& s, const ParameterSet& vars)
 {
-    SensorSession::Pause();
-    GetVERSIONInfo(s.link, s.sensor.pcbtype);
     return DescribeExport("TARNOV measurement log", "tarnovctl " TARNOV_VERSION, s.link, s.sensor, vars);
 }
 
@@ -232,10 +235,8 @@ int RunMeasure(const Arguments& args)
 
     SensorSession s;
     ParameterSet vars;
-    if (!s.Open(args.value("port")))
+    if (!s.Open(args.value("port"), MeasurementNeeds(s, vars)))
         return kSensorFailed;
-    if (!ReadParameterSet(s, vars))
-        return s.LinkFailure();
     const ExportDescription description = DescribeMeasurements(s, vars);
     const std::unique_ptr<MqttPublisher> publisher = publishing ? StartPublishing(*publishing, description) : nullptr;
     // Published only, the lines go nowhere unless a file or "-" is named.

@@ -2,12 +2,10 @@
 #include "cli/sensor_session.h"
 
 #include "cli/output.h"
-#include "link/exchanges.h"
-#include "link/hardware/hardware_reply.h"
 #include "link/port_open.h"
+#include "link/sensor_set_up.h"
 #include "platform/io/com_services.h"
 #include "platform/io/port_directory.h"
-#include "platform/io/timing.h"
 
 namespace tarnov::cli {
 namespace {
@@ -22,7 +20,7 @@ SensorSession::~SensorSession()
     link.line.Close();
 }
 
-bool SensorSession::Open(const std::string& device)
+bool SensorSession::Open(const std::string& device, const SessionNeeds& needs)
 {
     platform::SetPortDirectory({{kPort, device, [device] { return device; }, false, false, {}}});
     // The port is the device the command was given, and there is no ring to
@@ -33,28 +31,33 @@ bool SensorSession::Open(const std::string& device)
         Fail(kSensorFailed, link.szStatus + ": " + (reason.empty() ? device : reason));
         return false;
     }
-    if (CheckComLine(link, StartValues()) != 1) {
+    bool lineAnswered = false;
+    SetUpSteps steps;
+    steps.request = [this] { return StartValues(); };
+    steps.hardware = [this, &lineAnswered](bool came, const std::optional<SensorTypeProfile>& row) {
+        lineAnswered = true;
+        if (!came) {
+            LinkFailure(kHardwareError);  // the time-out's text, then this
+            return false;
+        }
+        if (!row) {
+            Fail(kSensorFailed, kHardwareError);  // a reply of another echo
+            return false;
+        }
+        profile = *row;
+        return true;
+    };
+    steps.parameterSet = needs.parameterSet;
+    steps.firmware = needs.firmware;
+    const bool ready = RunSensorSetUp(link, sensor, steps);
+    if (!lineAnswered)
         LinkFailure();
-        return false;
-    }
-    Pause();
-    if (!RequestHardwareDescription(link)) {
-        LinkFailure(kHardwareError);
-        return false;
-    }
-    const auto row = TakeHardwareReply(link.szReadBuf, sensor);
-    if (!row) {
-        Fail(kSensorFailed, kHardwareError);
-        return false;
-    }
-    profile = *row;
-    return true;
+    return ready;
 }
 
 void SensorSession::Pause()
 {
-    constexpr double kPause = 0.1;
-    platform::Delay(kPause);
+    SetUpPause();
 }
 
 Packet SensorSession::StartValues() const

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The start every sensor command shares with the GUI's port set-up: the
-// device opened as port 1, the line checked (command 5) and the hardware
-// description read (command 10), so that the firmware number decides packet
-// word 15 and the sensor type the slope multiplier.
+// The start every sensor command shares with the GUI: the device opened as
+// port 1 and the port set-up (link/sensor_set_up.h) as far as the command
+// needs it, at least the line check (5) and the hardware description (10),
+// so that the firmware number decides packet word 15 and the sensor type the
+// slope multiplier.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "model/parameter_set.h"
@@ -14,6 +16,14 @@
 
 namespace tarnov::cli {
 
+// What a command needs of the set-up beyond the hardware description, and
+// what it makes of each outcome (link/sensor_set_up.h): the GET from RAM
+// (true to go on), the firmware text.
+struct SessionNeeds {
+    std::function<bool(bool came)> parameterSet;
+    std::function<void(int waiting)> firmware;
+};
+
 class SensorSession {
 public:
     SensorSession() = default;
@@ -21,8 +31,9 @@ public:
     SensorSession(const SensorSession&) = delete;
     SensorSession& operator=(const SensorSession&) = delete;
 
-    // Opens device and identifies the sensor; false once standard error says why.
-    bool Open(const std::string& device);
+    // Opens device and sets it up as far as needs says; false once standard
+    // error says why.
+    bool Open(const std::string& device, const SessionNeeds& needs = {});
 
     // The pause the port set-up makes before each of its exchanges.
     static void Pause();

@@ -5,8 +5,6 @@
 
 #include "app/parameter_rows.h"
 #include "app/program.h"
-#include "link/exchanges.h"
-#include "link/hardware/hardware_reply.h"
 #include "model/sensor_text.h"
 #include "platform/ui/text_box.h"
 
@@ -20,16 +18,13 @@ QString FromSensorText(const std::string& cp1252)
 
 }  // namespace
 
-int GetHARDWAREInfo(Program& p)
+bool ApplyHardwareReply(Program& p, const std::optional<SensorTypeProfile>& profile)
 {
-    if (!RequestHardwareDescription(p.link))
-        return 0;
-    const auto profile = TakeHardwareReply(p.link.szReadBuf, p.sensor);
     if (!profile)
-        return 0;
+        return false;
     p.main().GRAPHVideo->SetAxisScalingMode(platform::GraphAxis::X, 1.0, p.sensor.ccdvirtpixel);
     ApplySensorProfile(p, *profile);
-    return 1;
+    return true;
 }
 
 void ApplySensorProfile(Program& p, const SensorTypeProfile& profile)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading the hardware description and adapting the panels to the sensor.
+// Adapting the panels to the sensor that the hardware description names.
 #pragma once
+
+#include <optional>
 
 #include "model/sensor_type_table.h"
 
@@ -8,10 +10,10 @@ namespace tarnov {
 
 struct Program;
 
-// Asks for the hardware description; 1 when a reply with echo 10 arrived and
-// was applied, else 0. The reply's words are stored before the echo is
-// looked at.
-int GetHARDWAREInfo(Program& p);
+// The port set-up's hardware description, read into the sensor description
+// (link/sensor_set_up.h): the panels follow its type's row. False when none
+// came (or its echo was not 10).
+bool ApplyHardwareReply(Program& p, const std::optional<SensorTypeProfile>& profile);
 
 // Applies a type row's changes to the panels (text box, switch labels,
 // controls shown, dimmed or relabelled, strip chart axis).

@@ -23,8 +23,14 @@ int OnTargetButton(Program& p, ControlEvent event, QRadioButton* button, int val
 
 void PushGET(Program& p, int target)
 {
-    if (target != DATFILE &&
-        RequestParameterSet(p.link, target, CopyVarsToPP(p.params, p.sensor.softversion)))
+    const bool came =
+        target != DATFILE && RequestParameterSet(p.link, target, CopyVarsToPP(p.params, p.sensor.softversion));
+    ShowGetOutcome(p, came);
+}
+
+void ShowGetOutcome(Program& p, bool came)
+{
+    if (came)
         CopyPPtoVars(p.link.pp, p.params);
     SetPanelValues(p);
     ShowStatus(p.link);

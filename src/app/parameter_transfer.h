@@ -12,6 +12,10 @@ struct Program;
 // DATFILE) and shows it on both panels, whatever the sensor answered.
 void PushGET(Program& p, int target);
 
+// What a GET shows: the parameter set from pp when its reply came, both
+// panels and the status line in any case.
+void ShowGetOutcome(Program& p, bool came);
+
 int CC_BTNGet(Program& p, ControlEvent event);   // commit
 int CC_BTNSend(Program& p, ControlEvent event);  // left click
 int CC_RBTRam(Program& p, ControlEvent event);   // value changed

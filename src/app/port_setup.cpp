@@ -5,29 +5,34 @@
 #include "app/parameter_transfer.h"
 #include "app/program.h"
 #include "app/status_line.h"
-#include "link/exchanges.h"
-#include "link/firmware_info.h"
-#include "model/frame.h"
 #include "link/port_open.h"
+#include "link/sensor_set_up.h"
+#include "model/frame.h"
 #include "platform/io/com_services.h"
-#include "platform/io/timing.h"
 
 namespace tarnov {
 namespace {
 
-constexpr double kPause = 0.1;  // between the start-up exchanges
-
-void IdentifySensor(Program& p)
+// The set-up's every step, with what the panels and the status line make of each.
+SetUpSteps PanelSteps(Program& p)
 {
-    platform::Delay(kPause);
-    if (GetHARDWAREInfo(p) == 0)
-        ShowStatus(p.link, "Error reading HARDWARE-info!");
-    platform::Delay(kPause);
-    p.target = RAM;
-    PushGET(p, RAM);
-    platform::Delay(kPause);
-    if (GetVERSIONInfo(p.link, p.sensor.pcbtype) < kFirmwareTextSize)
-        p.link.szStatus = "Error reading firmware-info!";
+    SetUpSteps steps;
+    steps.request = [&p] { return CopyVarsToPP(p.params, p.sensor.softversion); };
+    steps.hardware = [&p](bool /*came*/, const std::optional<SensorTypeProfile>& profile) {
+        if (!ApplyHardwareReply(p, profile))
+            ShowStatus(p.link, "Error reading HARDWARE-info!");
+        return true;  // the GET and the firmware text are read all the same
+    };
+    steps.parameterSet = [&p](bool came) {
+        p.target = RAM;
+        ShowGetOutcome(p, came);
+        return true;
+    };
+    steps.firmware = [&p](int waiting) {
+        if (waiting < kFirmwareTextSize)
+            p.link.szStatus = "Error reading firmware-info!";
+    };
+    return steps;
 }
 
 }  // namespace
@@ -35,8 +40,8 @@ void IdentifySensor(Program& p)
 void InitRS232(Program& p, int port)
 {
     const int opened = OpenLinkPort(p.link, port);
-    if (opened == 0 && CheckComLine(p.link, CopyVarsToPP(p.params, p.sensor.softversion)) == 1)
-        IdentifySensor(p);
+    if (opened == 0)
+        RunSensorSetUp(p.link, p.sensor, PanelSteps(p));
     ShowStatus(p.link);
     if (opened < 0)  // the status text stays short; the tooltip says why and what to do
         ExplainOnStatusLine(p, OpenFailureExplanation(opened, platform::LastOpenError(port)));
