@@ -21,7 +21,13 @@ public:
 
     const std::string& device() const { return device_; }
 
+    // Ends the simulator and gives the overlaps it counted (its "overlaps: n"
+    // line), or -1 when it printed none.
+    int StopAndCountOverlaps();
+
 private:
+    void Stop();
+
     QProcess process_;
     std::string device_;
 };

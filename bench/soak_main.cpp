@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarnov-soak: 100,000 run-mode replies on the instant line with both graphs
-// live, and the program's resident memory along the way, which must stay flat.
+// live, and the program's resident memory along the way, which must stay
+// flat; then a minute of run mode sharing the paced line with an action a
+// second (bench/line_sharing_soak.h).
 #include <QTimer>
 #include <QTest>
 
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_app.h"
+#include "bench/line_sharing_soak.h"
 #include "bench/report.h"
 #include "bench/resources.h"
 #include "bench/sensor_process.h"
@@ -81,8 +84,11 @@ int Soak()
         std::fprintf(stderr, "tarnov-soak: run mode ended after %d replies: %s\n", replies, p.link.szStatus.c_str());
         return 1;
     }
+    std::vector<Row> rows = Rows(checkpoints, spent, replies);
+    for (Row& row : LineSharingSoak())
+        rows.push_back(std::move(row));
     std::printf("Machine: %s\n\n", MachineLine().c_str());
-    PrintTable(Rows(checkpoints, spent, replies));
+    PrintTable(rows);
     return 0;
 }
 

@@ -34,9 +34,6 @@ namespace {
 
 constexpr const char* kDefaultCount = "100";
 
-// How long the broker may take, at the end, for what is still queued.
-constexpr std::chrono::seconds kBrokerPatience{10};
-
 // Where the lines go: a CSV file or standard output, or nowhere when only
 // published.
 struct CsvOutput {
@@ -105,15 +102,15 @@ void PrintPublisherEvents(MqttPublisher* publisher)
             PrintMqttEvent(event);
 }
 
-// Gives the broker its patience for what is queued, then says what it took.
+// Gives the broker patience for what is queued, then says what it took.
 // False when a message was dropped or never taken.
-bool FinishPublishing(MqttPublisher& publisher)
+bool FinishPublishing(MqttPublisher& publisher, std::chrono::milliseconds patience)
 {
     if (const auto status = publisher.CurrentStatus();
         status.waiting > 0 && status.state != MqttPublisher::Status::State::Connected)
-        PrintMqttEvent("waiting up to " + std::to_string(kBrokerPatience.count()) +
+        PrintMqttEvent("waiting up to " + QString::number(patience.count() / 1000.0).toStdString() +
                        " s for the broker to take the messages queued");
-    const std::uint64_t undelivered = publisher.Finish(kBrokerPatience);
+    const std::uint64_t undelivered = publisher.Finish(patience);
     PrintPublisherEvents(&publisher);
     const MqttPublisher::Status status = publisher.CurrentStatus();
     std::string summary = "published " + std::to_string(status.measured) + ", delivered " +
@@ -200,8 +197,6 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
         status = Fail(kFileFailed, failedWrite + error);
     if (status == kSuccess)
         ReportRate(lines, platform::Timer() - start);
-    if (publisher && !FinishPublishing(*publisher) && status == kSuccess)
-        status = kBrokerFailed;
     return status;
 }
 
@@ -245,7 +240,11 @@ int RunMeasure(const Arguments& args)
         out.stream = std::make_unique<StreamOutput>(path);
     out.toStandardOutput = path.empty() || IsStandardOutput(path);
     StopOnSignals();
-    return Measure(s, vars, description, LimitsOf(args, args.has("duration") ? "0" : kDefaultCount), out, publisher.get(), failedWrite);
+    const RunLimits limits = LimitsOf(args, args.has("duration") ? "0" : kDefaultCount);
+    int status = Measure(s, vars, description, limits, out, publisher.get(), failedWrite);
+    if (publisher && !FinishPublishing(*publisher, BrokerPatienceOf(args)) && status == kSuccess)
+        status = kBrokerFailed;
+    return status;
 }
 
 CommandSpec MeasureOptions()

@@ -14,8 +14,11 @@ std::vector<OptionSpec> MqttOptions(bool publishing, bool required)
     if (publishing) {
         OptionSpec queue = ValueOption("mqtt-queue", "N");
         queue.count = true;
+        OptionSpec patience = ValueOption("mqtt-patience", "S");
+        patience.seconds = true;
         options.push_back(ValueOption("sensor-id", "ID"));
         options.push_back(queue);
+        options.push_back(patience);
     }
     return options;
 }
@@ -39,8 +42,21 @@ std::string MqttHelp(bool publishing)
             "  --mqtt-queue N      messages kept while the broker is away (default " +
             std::to_string(kDefaultQueueBound) +
             ");\n"
-            "                      when full, the oldest is dropped and counted\n";
+            "                      when full, the oldest is dropped and counted\n"
+            "  --mqtt-patience S   at the end, how long the broker is given to take what\n"
+            "                      is queued (default " +
+            std::to_string(kDefaultBrokerPatience.count()) + " s)\n";
     return help;
+}
+
+std::chrono::milliseconds BrokerPatienceOf(const Arguments& args)
+{
+    if (!args.has("mqtt-patience"))
+        return kDefaultBrokerPatience;
+    const std::string text = args.value("mqtt-patience");
+    double seconds = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), seconds);  // the form was checked with the arguments
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
 }
 
 PublishSettings PublishSettingsOf(const Arguments& args)

@@ -3,6 +3,7 @@
 // and `watch` (subscribing). A password never goes on the command line.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ std::vector<OptionSpec> MqttOptions(bool publishing, bool required);
 std::string MqttHelp(bool publishing);
 
 PublishSettings PublishSettingsOf(const Arguments& args);
+
+// How long the broker gets at the end for what is queued: --mqtt-patience.
+inline constexpr std::chrono::seconds kDefaultBrokerPatience{10};
+std::chrono::milliseconds BrokerPatienceOf(const Arguments& args);
 
 // A text from the broker or a topic, on one line of standard error after "mqtt: ".
 void PrintMqttEvent(const std::string& utf8);

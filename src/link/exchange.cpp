@@ -4,8 +4,6 @@
 #include <span>
 #include <utility>
 
-#include "platform/io/events.h"
-#include "platform/io/timing.h"
 
 namespace tarnov {
 namespace {
@@ -41,7 +39,7 @@ int Exchange::WriteDue(int replyBytes, double limit)
 {
     replied_ = false;
     reply_.clear();
-    start_ = platform::Timer();
+    start_ = link_.line.Now();
     deadline_ = start_ + limit;
     link_.tstart = start_;
     link_.nBytesW = link_.line.Write(RequestFrame(link_), {deadline_, replyBytes, this, false});
@@ -50,7 +48,7 @@ int Exchange::WriteDue(int replyBytes, double limit)
 
 int Exchange::WriteSend()
 {
-    start_ = platform::Timer();
+    start_ = link_.line.Now();
     const LineOwner::Due due = link_.line.SendDue(start_);
     deadline_ = due.deadline;
     link_.tstart = start_;
@@ -67,14 +65,14 @@ bool Exchange::Replied()
 
 bool Exchange::Expired() const
 {
-    return platform::Timer() > deadline_;
+    return link_.line.Now() > deadline_;
 }
 
 Reply Exchange::Wait(const std::function<bool()>& callOff)
 {
     for (;;) {
         const bool replied = Replied();
-        link_.tdiff = platform::Timer() - start_;
+        link_.tdiff = link_.line.Now() - start_;
         if (replied)
             return {ReplyOutcome::Came, std::move(reply_)};
         if (link_.line.CalledOff() || (callOff && callOff()))
@@ -85,7 +83,7 @@ Reply Exchange::Wait(const std::function<bool()>& callOff)
             link_.line.TimedOut(this);
             return {ReplyOutcome::TimedOut, {}};
         }
-        platform::WaitForSystemEvents(deadline_);
+        link_.line.SleepUntil(deadline_);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "link/exchange.h"
 #include "link/receive_path.h"
 #include "model/sensor_text.h"
-#include "platform/io/timing.h"
 
 namespace tarnov {
 
@@ -26,7 +25,7 @@ int GetVERSIONInfo(LinkState& link, std::uint16_t pcbtype)
 
     // Blocks on the port: no other callback may run while the text comes.
     int waiting = link.line.WaitForBytes(kFirmwareTextSize, exchange.Deadline());
-    link.tdiff = platform::Timer() - link.tstart;
+    link.tdiff = link.line.Now() - link.tstart;
     waiting = std::max(waiting, 0);
     if (exchange.Replied()) {
         TakeReply(link, exchange.Wait().bytes, kFirmwareTextSize);  // the text is in: Wait returns it at once

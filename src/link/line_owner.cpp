@@ -82,8 +82,8 @@ void LineOwner::LetLeftReplyPass()
     const std::optional<Left> left = std::exchange(left_, std::nullopt);
     if (!left || left->device != platform::ComDevice(com_))
         return;
-    while (platform::Timer() < left->deadline && BytesWaiting() < left->bytes && IsOpen())
-        platform::WaitForSystemEvents(left->deadline);
+    while (Now() < left->deadline && BytesWaiting() < left->bytes && IsOpen())
+        SleepUntil(left->deadline);
     FlushInput();
 }
 
@@ -156,7 +156,7 @@ bool LineOwner::Busy()
 
 bool LineOwner::ReplyDue()
 {
-    if (due_ && (!IsOpen() || platform::Timer() > due_->deadline))
+    if (due_ && (!IsOpen() || Now() > due_->deadline))
         ForgetDue();
     return due_.has_value();
 }
@@ -167,7 +167,7 @@ void LineOwner::TakeLine()
         Collect();
         if (calledOff_ || !ReplyDue())
             return;
-        platform::WaitForSystemEvents(due_->deadline);
+        SleepUntil(due_->deadline);
     }
 }
 
@@ -228,7 +228,12 @@ int LineOwner::ReadWaiting(std::span<std::uint8_t> into)
 
 int LineOwner::WaitForBytes(int count, double deadline)
 {
-    return platform::WaitForInQLen(com_, count, deadline);
+    return platform::WaitForInQLen(com_, count, platform::Timer() + (deadline - Now()));
+}
+
+void LineOwner::SleepUntil(double deadline) const
+{
+    platform::WaitForSystemEvents(platform::Timer() + (deadline - Now()));
 }
 
 int LineOwner::Write(std::span<const std::uint8_t> request, const Due& due)

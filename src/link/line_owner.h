@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "model/frame.h"
+#include "platform/io/timing.h"
 
 namespace tarnov {
 
@@ -44,8 +45,18 @@ public:
     LineOwner(const LineOwner&) = delete;
     LineOwner& operator=(const LineOwner&) = delete;
 
-    // How long a request waits for its reply, seconds.
+    // How long a request waits for its reply, seconds, and the clock the
+    // line's times are read on: 1.5 s on the steady clock, unless a test
+    // shortens the limit. A clock of another origin must run at the steady
+    // clock's pace: the waits sleep what is left on it.
     double replyLimit = TIMEOUT;
+    std::function<double()> clock = platform::Timer;
+
+    double Now() const { return clock(); }
+
+    // Sleeps in the event loop until an event comes or the line's clock
+    // reaches deadline.
+    void SleepUntil(double deadline) const;
 
     // Told of every frame that comes, the moment it is in: rx_flag.
     std::function<void()> onFrameIn;
@@ -119,7 +130,8 @@ public:
     int BytesWaiting() const;
     // Reads what waits, at most into.size() bytes; the count read (0 or more).
     int ReadWaiting(std::span<std::uint8_t> into);
-    // Blocks, processing no events, until count bytes wait or deadline.
+    // Blocks, processing no events, until count bytes wait or the line's
+    // clock reaches deadline.
     int WaitForBytes(int count, double deadline);
 
 private:

@@ -332,43 +332,5 @@ TEST_F(LineSharing, TheWholeCalibrationInRunModeStoresAndSendsTheFittedWords)
     EXPECT_EQ(Words(*send)[13], 29945) << "and the stored intersect word";
 }
 
-// A minute of run mode with an action every second, round the actions that
-// leave run mode running.
-TEST_F(LineSharing, AMinuteOfRunModeWithAnActionEverySecondNeverOverlaps)
-{
-    StartOn(kModes[0]);
-    auto& m = p().main();
-    sensor().server().ClearRequests();
-    const std::vector<std::function<void()>> actions{
-        [&m] { Click(m.BTNGet); },
-        [&m] { QTest::mousePress(m.BTNSend, Qt::LeftButton); },
-        [&m] { Click(m.ButtonTeach); },
-        [&m] { Click(m.ButtonReset); },
-        [this] { Click(p().pop().ActivateCalibration); },
-    };
-    int done = 0;
-    QTimer everySecond(p().panel.get());
-    everySecond.setInterval(1000);
-    QObject::connect(&everySecond, &QTimer::timeout, [&] {
-        if (done == 60) {
-            QTest::mousePress(m.BTNStop, Qt::LeftButton);
-            everySecond.stop();
-            return;
-        }
-        actions[static_cast<std::size_t>(done++) % actions.size()]();
-    });
-    everySecond.start();
-    Click(m.BTNRun);
-    p().measurementLog.Stop();
-
-    EXPECT_EQ(done, 60) << "run mode ended before the minute was over";
-    EXPECT_EQ(sensor().server().Overlaps(), 0);
-    EXPECT_FALSE(Shown("Timeout RS232-Line!"));
-    EXPECT_FALSE(Shown("Timeout-RS-232..."));
-    const std::vector<int> logged = LoggedMvalues(LogPath());
-    EXPECT_GT(logged.size(), 600u) << "run mode kept measuring between the actions";
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), kMarkedMvalue), static_cast<long>(logged.size()));
-}
-
 }  // namespace
 }  // namespace tarnov::testing

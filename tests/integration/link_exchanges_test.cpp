@@ -8,6 +8,7 @@
 #include "model/frame.h"
 #include "link/port_open.h"
 #include "link/receive_path.h"
+#include "platform/io/timing.h"
 #include "support/simulated_sensor.h"
 
 namespace tarnov::testing {
@@ -64,6 +65,21 @@ TEST_F(LinkExchanges, ShortReplyTimesOutAndLeavesNothingBehindForTheNextExchange
     sensor.server().SetAnswerHook(nullptr);
     EXPECT_TRUE(RequestParameterSet(link, RAM, Packet{}));
     EXPECT_EQ(link.pp, sensor.ram()) << "the partial bytes were flushed before the request";
+}
+
+// The reply limit is the line's setting, and so is the clock it runs on: a
+// time-out path runs in a few milliseconds, still on the pty, with the same
+// texts, and tdiff reads the line's clock.
+TEST_F(LinkExchanges, TheLinesLimitAndClockSetWhenAWaitGivesUp)
+{
+    sensor.server().SetAnswerHook([](const Frame&, std::vector<std::uint8_t>) { return std::vector<std::uint8_t>{}; });
+    link.line.replyLimit = 0.04;
+    link.line.clock = [origin = platform::Timer()] { return platform::Timer() - origin; };
+    EXPECT_FALSE(RequestParameterSet(link, RAM, Packet{}));
+    EXPECT_EQ(link.szStatus, "Timeout-RS-232...");
+    EXPECT_GT(link.tdiff, 0.04);
+    EXPECT_LT(link.tstart, 1.0) << "the request's time on the line's clock";
+    EXPECT_FALSE(link.line.ReplyDue());
 }
 
 TEST_F(LinkExchanges, FortyBytesAtOnceDecodeTheFirst36AndDiscardTheRest)

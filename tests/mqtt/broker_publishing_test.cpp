@@ -343,7 +343,9 @@ TEST(BrokerPublishing, OverTlsTheBrokersCertificateAndNameAreChecked)
     };
     system.insert("SSL_CERT_FILE", broker.folder() + "/other.pem");
     for (const auto& [address, options] : untrusted) {
-        auto stranger = Tarnovctl(MeasureArgs(sensor.device(), address, QStringList{"--count", "3"} + options), system);
+        // A broker that is never trusted takes nothing, however long it is given.
+        auto stranger = Tarnovctl(
+            MeasureArgs(sensor.device(), address, QStringList{"--count", "3", "--mqtt-patience", "1"} + options), system);
         EXPECT_EQ(stranger->Finish(), 4) << stranger->Err();
         EXPECT_NE(stranger->Err().find("certificate verify failed"), std::string::npos) << stranger->Err();
         EXPECT_EQ(CountsIn(stranger->Err()).delivered, 0);

@@ -8,6 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// The leak checker's settings, built in: ctest passes a test one variable
+// of its own environment only. The suppressions name what Qt's platform
+// plugins and fontconfig keep for the whole process.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=1";
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" TARNOV_LSAN_SUPPRESSIONS;
+}
+#endif
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
