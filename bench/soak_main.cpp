@@ -60,7 +60,8 @@ std::vector<Row> Rows(const std::vector<Checkpoint>& checkpoints, const Spent& s
     return rows;
 }
 
-int Soak()
+// A minute of replies on the instant line, its memory at checkpoints.
+bool ReplySoak(std::vector<Row>& rows)
 {
     SensorProcess sensor({"--instant"});
     Session session(sensor.device());
@@ -82,9 +83,19 @@ int Soak()
     }
     if (replies < kReplies) {
         std::fprintf(stderr, "tarnov-soak: run mode ended after %d replies: %s\n", replies, p.link.szStatus.c_str());
-        return 1;
+        return false;
     }
-    std::vector<Row> rows = Rows(checkpoints, spent, replies);
+    rows = Rows(checkpoints, spent, replies);
+    return true;
+}
+
+int Soak()
+{
+    std::vector<Row> rows;
+    if (!ReplySoak(rows))
+        return 1;
+    // Only one program at a time: the port directory and the port-lost
+    // handler belong to the process.
     for (Row& row : LineSharingSoak())
         rows.push_back(std::move(row));
     std::printf("Machine: %s\n\n", MachineLine().c_str());
