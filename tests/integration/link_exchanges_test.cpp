@@ -5,9 +5,9 @@
 
 #include "link/exchanges.h"
 #include "link/firmware_info.h"
-#include "model/frame.h"
 #include "link/port_open.h"
 #include "link/receive_path.h"
+#include "model/frame.h"
 #include "platform/io/timing.h"
 #include "support/simulated_sensor.h"
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "model/parameter_set.h"
-#include "model/measurement_values.h"
 #include "files/parameter_file.h"
 #include "model/frame.h"
+#include "model/measurement_values.h"
+#include "model/parameter_set.h"
 #include "platform/io/com_services.h"
 #include "platform/io/port_directory.h"
 #include "sim/sensor_model.h"
