@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "model/parameter_ranges.h"
 #include "cli/commands.h"
 #include "cli/mqtt_options.h"
 #include "cli/output.h"
@@ -18,16 +17,17 @@
 #include "cli/sensor_session.h"
 #include "cli/stop_signals.h"
 #include "cli/text_files.h"
-#include "model/measurement_values.h"
 #include "files/export_description.h"
 #include "files/measurement_csv.h"
-#include "model/frame.h"
 #include "link/measurement_exchange.h"
+#include "model/frame.h"
+#include "model/measurement_values.h"
+#include "model/parameter_ranges.h"
+#include "model/statistics_text.h"
 #include "platform/io/timing.h"
 #include "platform/io/wall_clock.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_publisher.h"
-#include "model/statistics_text.h"
 
 namespace tarnov::cli {
 namespace {

@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
+#include "link/link_state.h"
 #include "model/parameter_set.h"
 #include "model/sensor_description.h"
 #include "model/sensor_type_table.h"
-#include "link/link_state.h"
 
 namespace tarnov::cli {
 

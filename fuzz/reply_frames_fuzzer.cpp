@@ -4,17 +4,17 @@
 // drive the bar graph and the strip chart.
 #include <string>
 
-#include "model/parameter_ranges.h"
-#include "model/parameter_set.h"
 #include "display/bar_graph_layout.h"
-#include "model/measurement_values.h"
 #include "display/strip_sample.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/utf8.h"
 #include "model/frame.h"
+#include "model/measurement_values.h"
+#include "model/parameter_ranges.h"
+#include "model/parameter_set.h"
 #include "model/sensor_description.h"
-#include "model/sensor_type_table.h"
 #include "model/sensor_text.h"
+#include "model/sensor_type_table.h"
 
 namespace tarnov::fuzz {
 namespace {

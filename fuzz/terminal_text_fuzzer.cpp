@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/terminal_text.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/utf8.h"
+#include "model/terminal_text.h"
 
 namespace tarnov::fuzz {
 namespace {

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "model/terminal_text.h"
 #include "model/frame.h"
 #include "model/sensor_text.h"
+#include "model/terminal_text.h"
 #include "sim/pty_server.h"
 #include "sim/quit_on_signal.h"
 #include "sim/sensor_model.h"

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "model/parameter_set.h"
 #include "model/frame.h"
+#include "model/parameter_set.h"
 #include "sim/ccd_model.h"
 #include "sim/sensor_config.h"
 

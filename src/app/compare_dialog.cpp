@@ -14,10 +14,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/file_transfer.h"
 #include "app/panel_texts.h"
 #include "app/program.h"
 #include "app/status_line.h"
-#include "app/file_transfer.h"
 #include "platform/ui/plain_text.h"
 
 namespace tarnov {

@@ -11,14 +11,14 @@
 #include "app/graph_captions.h"
 #include "app/menu_bar.h"
 #include "app/program.h"
-#include "app/status_line.h"
 #include "app/program_export.h"
 #include "app/remembered_state.h"
-#include "platform/graph/export_graph_png.h"
+#include "app/statistics_export.h"
+#include "app/status_line.h"
 #include "files/export_strip_chart.h"
+#include "platform/graph/export_graph_png.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/plain_text.h"
-#include "app/statistics_export.h"
 
 namespace tarnov {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "app/panel_mapping.h"
 #include "app/program.h"
-#include "platform/files/file_io.h"
 #include "files/parameter_file.h"
 #include "model/sensor_text.h"
+#include "platform/files/file_io.h"
 #include "platform/ui/file_dialog.h"
 
 namespace tarnov {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/panel_mapping.h"
 
-#include "model/parameter_ranges.h"
 #include "app/contexts.h"
 #include "app/program.h"
 #include "display/bar_graph.h"
 #include "display/graph_descriptions.h"
 #include "display/video_curve.h"
+#include "model/parameter_ranges.h"
 #include "platform/ui/ring.h"
 
 namespace tarnov {

@@ -3,8 +3,8 @@
 
 #include <QRegularExpression>
 
-#include "model/parameter_ranges.h"
 #include "app/program.h"
+#include "model/parameter_ranges.h"
 #include "platform/ui/ring.h"
 
 namespace tarnov {

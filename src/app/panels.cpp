@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <utility>
 
-#include "model/parameter_set.h"
 #include "app/ring_items.h"
 #include "display/raw_strip_chart.h"
+#include "model/parameter_set.h"
 #include "platform/graph/graph_accessibility.h"
 #include "platform/ui/window_fit.h"
 

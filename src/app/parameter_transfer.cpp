@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/parameter_transfer.h"
 
+#include "app/file_transfer.h"
 #include "app/panel_mapping.h"
 #include "app/program.h"
-#include "app/file_transfer.h"
 #include "link/exchanges.h"
 #include "platform/ui/control_state.h"
 

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "app/panels.h"
-#include "model/parameter_set.h"
 #include "calibration/calibration_state.h"
 #include "display/graph_freeze.h"
+#include "files/export_measurement_log.h"
+#include "link/link_state.h"
 #include "model/measurement_sinks.h"
 #include "model/measurement_values.h"
-#include "model/strip_timeline.h"
-#include "files/export_measurement_log.h"
+#include "model/parameter_set.h"
 #include "model/sensor_description.h"
-#include "link/link_state.h"
+#include "model/strip_timeline.h"
 
 namespace tarnov {
 

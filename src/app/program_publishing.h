@@ -22,9 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/publish_indicator.h"
 #include "files/measurement_csv.h"
 #include "publish/mqtt_publisher.h"
-#include "app/publish_indicator.h"
 #include "publish/publish_settings.h"
 
 namespace tarnov {

@@ -18,9 +18,9 @@
 #include <limits>
 
 #include "app/program.h"
+#include "app/program_publishing.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/plain_text.h"
-#include "app/program_publishing.h"
 
 namespace tarnov {
 namespace {

@@ -17,6 +17,7 @@
 #include "app/port_setup.h"
 #include "app/port_watch.h"
 #include "app/program.h"
+#include "app/program_publishing.h"
 #include "app/remembered_state.h"
 #include "app/status_line.h"
 #include "app/tools_menu.h"
@@ -24,7 +25,6 @@
 #include "display/raw_strip_chart.h"
 #include "display/video_curve.h"
 #include "platform/io/com_services.h"
-#include "app/program_publishing.h"
 
 namespace tarnov {
 namespace {

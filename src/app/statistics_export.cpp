@@ -7,10 +7,10 @@
 #include "app/graph_captions.h"
 #include "app/program.h"
 #include "app/status_line.h"
-#include "platform/graph/export_graph_png.h"
-#include "platform/files/file_io.h"
-#include "statistics/histogram_plot.h"
 #include "model/statistics_csv.h"
+#include "platform/files/file_io.h"
+#include "platform/graph/export_graph_png.h"
+#include "statistics/histogram_plot.h"
 #include "statistics/statistics_window.h"
 
 namespace tarnov {

@@ -5,8 +5,8 @@
 #include "display/display_context.h"
 #include "display/strip_sample.h"
 #include "platform/graph/strip_chart.h"
-#include "platform/ui/binary_switch.h"
 #include "platform/io/wall_clock.h"
+#include "platform/ui/binary_switch.h"
 
 namespace tarnov {
 namespace {

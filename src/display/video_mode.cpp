@@ -3,9 +3,9 @@
 
 #include "display/live_mode.h"
 #include "link/data_blocks.h"
-#include "model/frame.h"
 #include "link/exchange.h"
 #include "link/receive_path.h"
+#include "model/frame.h"
 #include "platform/io/events.h"
 
 namespace tarnov {

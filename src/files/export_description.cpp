@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/export_description.h"
 
-#include "model/sensor_type_table.h"
 #include "model/sensor_text.h"
+#include "model/sensor_type_table.h"
 #include "platform/io/port_directory.h"
 #include "platform/io/wall_clock.h"
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "model/parameter_set.h"
 #include "files/measurement_csv.h"
-#include "model/sensor_description.h"
 #include "link/link_state.h"
+#include "model/parameter_set.h"
+#include "model/sensor_description.h"
 
 namespace tarnov {
 

@@ -10,9 +10,9 @@
 
 #include <functional>
 
+#include "files/measurement_csv.h"
 #include "model/measurement_values.h"
 #include "platform/files/file_io.h"
-#include "files/measurement_csv.h"
 
 namespace tarnov {
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/parameter_set.h"
 #include "model/measurement_values.h"
+#include "model/parameter_set.h"
 #include "model/strip_timeline.h"
 #include "model/wall_time.h"
 

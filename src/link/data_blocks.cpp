@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "model/frame.h"
 #include "link/exchange.h"
 #include "link/receive_path.h"
+#include "model/frame.h"
 
 namespace tarnov {
 namespace {

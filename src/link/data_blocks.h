@@ -3,8 +3,8 @@
 // The receive callback must be off, so the answer stays in the input queue.
 #pragma once
 
-#include "model/sensor_description.h"
 #include "link/link_state.h"
+#include "model/sensor_description.h"
 
 namespace tarnov {
 

@@ -2,8 +2,8 @@
 #include "link/exchanges.h"
 
 #include "link/exchange.h"
-#include "model/frame.h"
 #include "link/receive_path.h"
+#include "model/frame.h"
 
 namespace tarnov {
 namespace {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <span>
 
-#include "link/firmware_text.h"
-#include "model/frame.h"
 #include "link/exchange.h"
+#include "link/firmware_text.h"
 #include "link/receive_path.h"
+#include "model/frame.h"
 #include "model/sensor_text.h"
 
 namespace tarnov {

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "model/parameter_set.h"
-#include "model/frame.h"
 #include "link/line_owner.h"
+#include "model/frame.h"
+#include "model/parameter_set.h"
 
 namespace tarnov {
 

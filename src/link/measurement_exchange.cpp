@@ -2,8 +2,8 @@
 #include "link/measurement_exchange.h"
 
 #include "link/exchange.h"
-#include "model/frame.h"
 #include "link/receive_path.h"
+#include "model/frame.h"
 
 namespace tarnov {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/sensor_commands.h"
 
-#include "model/frame.h"
 #include "link/exchange.h"
 #include "link/receive_path.h"
+#include "model/frame.h"
 
 namespace tarnov {
 namespace {

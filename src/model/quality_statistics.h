@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "model/measurement_values.h"
 #include "model/band_histogram.h"
+#include "model/measurement_values.h"
 #include "model/running_statistics.h"
 
 namespace tarnov {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "model/measurement_values.h"
 #include "files/measurement_csv.h"
+#include "model/measurement_values.h"
 #include "model/wall_time.h"
 
 namespace tarnov {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "model/band_histogram.h"
 #include "platform/graph/graph_picture.h"
 #include "platform/graph/queued_plot.h"
-#include "model/band_histogram.h"
 
 class QCPBars;
 class QCPItemStraightLine;

@@ -12,10 +12,10 @@
 #include <cmath>
 
 #include "model/measurement_sinks.h"
+#include "model/statistics_text.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/repaint_pacer.h"
 #include "statistics/histogram_plot.h"
-#include "model/statistics_text.h"
 
 namespace tarnov {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/builtin_simulator.h"
-#include "model/parameter_ranges.h"
-#include "model/frame.h"
 #include "link/sensor_commands.h"
+#include "model/frame.h"
+#include "model/parameter_ranges.h"
 #include "platform/io/timing.h"
 #include "platform/ui/ring.h"
 #include "program_fixture.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "app/contexts.h"
 #include "display/bar_graph.h"
 #include "display/raw_strip_chart.h"
-#include "app/contexts.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {

@@ -7,8 +7,8 @@
 
 #include <set>
 
-#include "platform/graph/graph_picture.h"
 #include "platform/graph/cursor_graph.h"
+#include "platform/graph/graph_picture.h"
 #include "support/picture_colours.h"
 
 namespace tarnov::testing {

@@ -10,12 +10,12 @@
 #include <array>
 #include <cstdint>
 
+#include "app/contexts.h"
 #include "display/bar_graph.h"
 #include "display/bar_graph_layout.h"
 #include "platform/graph/cursor_graph.h"
 #include "platform/graph/graph_crosshair.h"
 #include "platform/graph/x_axis_zoom.h"
-#include "app/contexts.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "display/raw_strip_chart.h"
 #include "app/contexts.h"
+#include "display/raw_strip_chart.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "platform/ui/text_box.h"
 #include "app/parameter_rows.h"
+#include "platform/ui/text_box.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {

@@ -23,9 +23,9 @@
 #include "app/compare_dialog.h"
 #include "app/panel_mapping.h"
 #include "app/program_export.h"
-#include "model/frame.h"
 #include "link/sensor_commands.h"
 #include "live_line.h"
+#include "model/frame.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <functional>
 
-#include "model/frame.h"
 #include "live_line.h"
+#include "model/frame.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {

@@ -18,8 +18,8 @@
 #include <QTemporaryDir>
 
 #include "app/compare_sources.h"
-#include "app/panel_mapping.h"
 #include "app/file_transfer.h"
+#include "app/panel_mapping.h"
 #include "program_fixture.h"
 #include "support/file_system_fixtures.h"
 

@@ -28,8 +28,8 @@
 #include "app/file_transfer.h"
 #include "files/parameter_file.h"
 #include "model/sensor_text.h"
-#include "platform/ui/plain_text.h"
 #include "model/terminal_text.h"
+#include "platform/ui/plain_text.h"
 #include "program_fixture.h"
 #include "support/resident_memory.h"
 

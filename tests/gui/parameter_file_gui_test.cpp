@@ -14,10 +14,10 @@
 #include <functional>
 #include <memory>
 
+#include "app/file_transfer.h"
 #include "app/message_log.h"
 #include "app/message_window.h"
 #include "app/panel_mapping.h"
-#include "app/file_transfer.h"
 #include "files/parameter_file.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/ring.h"

@@ -15,11 +15,11 @@
 #include "app/builtin_simulator.h"
 #include "app/port_ring.h"
 #include "app/port_watch.h"
+#include "live_line.h"
 #include "platform/io/port_directory.h"
 #include "platform/ui/numeric_readout.h"
 #include "platform/ui/refreshing_ring.h"
 #include "platform/ui/ring.h"
-#include "live_line.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {

@@ -31,12 +31,12 @@
 #include <vector>
 
 #include "app/message_window.h"
+#include "app/program_publishing.h"
+#include "app/publish_dialog.h"
 #include "app/remembered_state.h"
 #include "platform/ui/status_lamp.h"
 #include "program_fixture.h"
 #include "publish/mqtt_messages.h"
-#include "app/program_publishing.h"
-#include "app/publish_dialog.h"
 #include "statistics/statistics_window.h"
 #include "support/acl_broker.h"
 #include "support/credentials_file.h"

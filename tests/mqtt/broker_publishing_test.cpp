@@ -20,11 +20,11 @@
 
 #include "mqtt/running_program.h"
 #include "publish/mqtt_subscriber.h"
-#include "support/mosquitto_broker.h"
-#include "support/published_counts.h"
 #include "support/acl_broker.h"
 #include "support/credentials_file.h"
 #include "support/file_system_fixtures.h"
+#include "support/mosquitto_broker.h"
+#include "support/published_counts.h"
 #include "support/resident_memory.h"
 #include "support/simulated_sensor.h"
 #include "support/text_lines.h"

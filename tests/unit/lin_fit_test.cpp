@@ -8,8 +8,8 @@
 #include <ostream>
 #include <vector>
 
-#include "model/parameter_ranges.h"
 #include "model/calibration_words.h"
+#include "model/parameter_ranges.h"
 #include "platform/analysis/lin_fit.h"
 
 namespace tarnov {
