@@ -49,6 +49,10 @@ sim::Faults Silence(std::vector<std::uint16_t> commands = {})
 
 class LinkLamp : public ProgramTest {
 protected:
+    LinkLamp() { replyLimit = kShortLimit; }
+
+    static constexpr double kShortLimit = 0.3;  // what the lamp shows does not depend on how long a wait is
+
     platform::StatusLamp& lamp() { return *p().main().LEDLink; }
 
     // The colour and the word, e.g. "green Answering".
@@ -103,7 +107,9 @@ TEST_F(LinkLamp, EveryWaitThatTimesOutTurnsItRedWithItsText)
         std::string lastError;
     };
     const auto stopSoon = [](Program& p) {
-        QTimer::singleShot(200, p.panel.get(), [&p] { QTest::mousePress(p.main().BTNStop, Qt::LeftButton); });
+        // Within the first block's wait, which still runs out: one time-out.
+        QTimer::singleShot(static_cast<int>(kShortLimit * 1000 / 3), p.panel.get(),
+                           [&p] { QTest::mousePress(p.main().BTNStop, Qt::LeftButton); });
     };
     const std::vector<Case> cases{
         {"GET", 100, {}, false, [](Program& p) { Click(p.main().BTNGet); }, "Timeout-RS-232..."},
@@ -138,7 +144,7 @@ TEST_F(LinkLamp, CountsTimeOutsStaysRedWhileIdleAndRestartsTheCountWhenThePortIs
     SimulatedSensor sensor;
     Start({sensor.device()});
     // An idle wait still running when the time-out comes must not turn red into yellow.
-    p().linkIndicator->SetIdleTime(std::chrono::milliseconds(static_cast<int>(TIMEOUT * 1000)) + 300ms);
+    p().linkIndicator->SetIdleTime(std::chrono::milliseconds(static_cast<int>(kShortLimit * 1000)) + 300ms);
     sensor.server().SetFaults(Silence());
 
     Click(p().main().BTNGet);
@@ -179,7 +185,7 @@ TEST_F(LinkLamp, APortPickedWhileAnActionWaitsShowsTheNewPortsSetUpOnly)
     });
     Click(p().main().BTNGet);
     ASSERT_TRUE(ProcessEventsUntil([&] { return second.commands().size() == 4; }));
-    ProcessEventsUntil([] { return false; }, TIMEOUT);  // past the old GET's limit
+    ProcessEventsUntil([] { return false; }, kShortLimit + 0.3);  // past the old GET's limit
 
     EXPECT_EQ(second.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}));
     EXPECT_EQ(first.commands(), (std::vector<std::uint16_t>{cmd::GetRam})) << "the reset was dropped with its port";
@@ -243,7 +249,7 @@ TEST_F(LinkLamp, NeverAnsweringForGarbageOrLateFrames)
     sim::Faults garbage;
     garbage.garbage = true;
     sim::LineOptions late = InstantLine();
-    late.processingDelay = TIMEOUT + 0.3;
+    late.processingDelay = kShortLimit + 0.3;
     const std::vector<Case> cases{
         {"every reply garbage", InstantLine(), garbage, true, "yellow Idle"},
         // Each frame comes once its exchange has given up: nobody waits for it.
@@ -254,7 +260,7 @@ TEST_F(LinkLamp, NeverAnsweringForGarbageOrLateFrames)
         SimulatedSensor sensor({}, c.line);
         sensor.server().SetFaults(c.faults);
         Start({sensor.device()});
-        ProcessEventsUntil([] { return false; }, 2 * TIMEOUT);  // the line check's late reply, if any, is in
+        ProcessEventsUntil([] { return false; }, kShortLimit + 0.6);  // the line check's late reply, if any, is in
         EXPECT_EQ(Shown(), c.afterStart);
 
         std::vector<std::string> shown;  // the lamp after every event of the link
@@ -267,7 +273,7 @@ TEST_F(LinkLamp, NeverAnsweringForGarbageOrLateFrames)
             QTimer::singleShot(500, p().panel.get(), [this] { QTest::mousePress(p().main().BTNStop, Qt::LeftButton); });
             Click(p().main().BTNRun);
         }
-        ProcessEventsUntil([] { return false; }, 2 * TIMEOUT);  // late replies come in meanwhile
+        ProcessEventsUntil([] { return false; }, kShortLimit + 0.6);  // late replies come in meanwhile
         EXPECT_EQ(std::count(shown.begin(), shown.end(), "green Answering"), 0) << "of " << shown.size() << " events";
         EXPECT_NE(Shown(), "green Answering");
         TearDown();

@@ -108,6 +108,7 @@ protected:
     Program& StartOnPortDirectory()
     {
         program_ = std::make_unique<Program>();
+        program_->link.line.replyLimit = replyLimit;
         StartProgram(*program_);
         return *program_;
     }
@@ -122,6 +123,10 @@ protected:
     }
 
     Program& p() { return *program_; }
+
+    // The line's reply limit from start-up on: a test of what a time-out
+    // does may make it short, so that it does not wait out 1.5 s each time.
+    double replyLimit = TIMEOUT;
 
 private:
     std::unique_ptr<Program> program_;
