@@ -186,6 +186,8 @@ struct SendingSensor {
     bool answersSend;
 };
 
+void PrintTo(const SendingSensor& sensor, std::ostream* os) { *os << sensor.name; }
+
 class ASendASecond : public ActionOrder, public ::testing::WithParamInterface<SendingSensor> {};
 
 // The first SEND to a sensor that never answers SEND waits out the whole

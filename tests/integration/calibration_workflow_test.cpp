@@ -13,16 +13,13 @@
 
 #include "calibration/calibration.h"
 #include "calibration/calibration_context.h"
-#include "display/live_context.h"
 #include "display/run_mode.h"
-#include "files/export_measurement_log.h"
-#include "link/port_open.h"
+#include "integration/live_parts.h"
 #include "model/calibration_words.h"
 #include "model/parameter_ranges.h"
 #include "platform/ui/float_field.h"
 #include "platform/ui/numeric_readout.h"
 #include "platform/ui/word_field.h"
-#include "support/simulated_sensor.h"
 
 namespace tarnov::testing {
 namespace {
@@ -44,23 +41,17 @@ public:
     std::size_t next = 0;
 };
 
-class CalibrationWorkflow : public ::testing::Test {
+class CalibrationWorkflow : public ::testing::Test, protected LiveParts {
 protected:
     void SetUp() override
     {
-        UsePorts({sensor.device()});
-        ASSERT_EQ(OpenLinkPort(link, 1), 0);
-        link.statusSink = [this](const std::string& text) { shown.push_back(text); };
+        Open();
         evalMode.addItems({"0", "1", "2", "3"});
         object1.setWord(8000);
         object2.setWord(8060);  // 20 um a unit over 103 to 106
     }
 
-    void TearDown() override
-    {
-        link.line.Close();
-        platform::SetPortDirectory({});
-    }
+    void TearDown() override { Close(); }
 
     void Click(int (*callback)(CalibrationContext&, ControlEvent))
     {
@@ -79,17 +70,8 @@ protected:
         callback(calibration, ControlEvent::ValueChanged);
     }
 
-    SimulatedSensor sensor;
-    LinkState link;
-    ParameterSet params;
-    SensorDescription description;
-    MeasurementValues measurement;
-    VideoLine video;
-    MeasurementLog log;
-    MeasurementSinks sinks;
-    int stopFlag = 1;
     StepsView view;
-    LiveContext live{link, params, description, measurement, video, log, sinks, stopFlag, view};
+    LiveContext live = ContextWith(view);
 
     platform::FloatField calSlope, calOffset;
     platform::NumericReadout fitSlope, fitOffset;
@@ -103,7 +85,6 @@ protected:
                                    {calSlope, calOffset, fitSlope, fitOffset, object1, object2, step1, step2, accept1,
                                     accept2, doFit, store, evalMode},
                                    [this] { PushRUN(live); }, [this] { closed = true; }};
-    std::vector<std::string> shown;
 };
 
 // Start, two objects accepted at the live measured values of run mode, the

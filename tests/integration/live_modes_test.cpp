@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "display/live_context.h"
 #include "display/run_mode.h"
 #include "display/video_mode.h"
-#include "files/export_measurement_log.h"
+#include "integration/live_parts.h"
 #include "link/exchanges.h"
-#include "link/port_open.h"
-#include "support/simulated_sensor.h"
 
 namespace tarnov::testing {
 namespace {
@@ -43,21 +40,15 @@ private:
     const MeasurementValues& shown_;
 };
 
-class LiveModes : public ::testing::Test {
+class LiveModes : public ::testing::Test, protected LiveParts {
 protected:
     void SetUp() override
     {
-        UsePorts({sensor.device()});
-        ASSERT_EQ(OpenLinkPort(link, 1), 0);
-        link.statusSink = [this](const std::string& text) { shown.push_back(text); };
+        Open();
         sinks.Add(this, [this](const MeasurementValues& m) { given.push_back(m.Mvalue); });
     }
 
-    void TearDown() override
-    {
-        link.line.Close();
-        platform::SetPortDirectory({});
-    }
+    void TearDown() override { Close(); }
 
     void StopWhenShown(std::uint16_t mvalue)
     {
@@ -73,19 +64,9 @@ protected:
         return std::count(sent.begin(), sent.end(), command);
     }
 
-    SimulatedSensor sensor;
-    LinkState link;
-    ParameterSet params;
-    SensorDescription description;
-    MeasurementValues measurement;
-    VideoLine video;
-    MeasurementLog log;
-    MeasurementSinks sinks;
-    int stopFlag = 1;
     RecordingView view{measurement};
-    LiveContext live{link, params, description, measurement, video, log, sinks, stopFlag, view};
+    LiveContext live = ContextWith(view);
     std::vector<std::uint16_t> given;  // what the sinks were handed
-    std::vector<std::string> shown;    // on the status line
 };
 
 // Each measurement is drawn once, in order, and handed on; after Stop none
