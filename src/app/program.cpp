@@ -13,6 +13,14 @@ Program::Program()
 {
 }
 
-Program::~Program() = default;
+// The windows close while every part is still there: closing one moves the
+// focus, and a field that loses it commits its edit through the callbacks.
+Program::~Program()
+{
+    if (popup)
+        popup->hide();
+    if (panel)
+        panel->hide();
+}
 
 }  // namespace tarnov

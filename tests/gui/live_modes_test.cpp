@@ -71,7 +71,9 @@ TEST_F(LiveModes, RunModeRequestsCarryTheParameterSetAsItStandsNow)
                   m.NEDITEdgeLeft->selectAll();
                   QTest::keyClicks(m.NEDITEdgeLeft, "0");  // below pixB: corrected and stored at once
                   QTest::keyClick(m.NEDITEdgeLeft, Qt::Key_Return);
-                  WhenReady([&] { return CountOf(sensor.commands(), cmd::Measurement) >= 4; },
+                  // The request out now may carry the old words; the next ones carry the new.
+                  const int edited = CountOf(sensor.commands(), cmd::Measurement);
+                  WhenReady([&, edited] { return CountOf(sensor.commands(), cmd::Measurement) >= edited + 2; },
                             [&] { QTest::mousePress(m.BTNStop, Qt::LeftButton); });
               });
     Click(m.BTNRun);
