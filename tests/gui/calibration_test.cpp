@@ -309,6 +309,7 @@ struct StateRow {
     const char* ticked;           // CheckStep1, CheckStep2
     int flagstep1;
     int flagstep2;
+    const char* doneText = nullptr;  // an action on the line is done once the status line shows it
 };
 
 TEST_F(Calibration, ControlsFollowTheStateTable)
@@ -339,13 +340,15 @@ TEST_F(Calibration, ControlsFollowTheStateTable)
          0, "010100", "01", 1, 0},
         {"accept object 2", click(&Ui::PopupPanel::ButtonAcceptObject2), 200, "000010", "00", 1, 1},
         {"fit", click(&Ui::PopupPanel::ButtonDoFit), 0, "000001", "00", 1, 1},
-        {"store", click(&Ui::PopupPanel::ButtonSaveCalValues), 0, "000000", "00", 0, 0},
+        {"store", click(&Ui::PopupPanel::ButtonSaveCalValues), 0, "000000", "00", 0, 0,
+         "New Calibration values in activated in RAM!"},
     };
     std::vector<Step> steps;
     for (const StateRow& row : rows) {
         steps.push_back({[&, row] { return row.readyAtMvalue == 0 || p().measurement.Mvalue == row.readyAtMvalue; },
                          [&, row] { row.act(p(), *script); }});
-        steps.push_back({Always, [&, row] {
+        const auto done = [&, row] { return !row.doneText || p().main().TEXTStatus->text() == row.doneText; };
+        steps.push_back({done, [&, row] {
                              SCOPED_TRACE(row.action);
                              EXPECT_EQ(EnabledSteps(p()), row.enabled);
                              EXPECT_EQ(Ticked(p()), row.ticked);
