@@ -88,6 +88,7 @@ void ShowKeyboardShortcuts(Program& p)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* table = new QTableWidget(static_cast<int>(rows.size()), 3, dialog);
     table->setObjectName(QStringLiteral("TABLEShortcuts"));
+    table->setAccessibleName(QObject::tr("Keyboard shortcuts"));
     table->setHorizontalHeaderLabels({QObject::tr("Keys"), QObject::tr("Does"), QObject::tr("Window")});
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();

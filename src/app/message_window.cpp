@@ -23,6 +23,7 @@ MessageWindow::MessageWindow(QWidget* parent) : QWidget(parent, Qt::Window), vie
     setObjectName(QStringLiteral("WINMessages"));
     setWindowTitle(tr("Messages"));
     view_->setObjectName(QStringLiteral("TEXTMessages"));
+    view_->setAccessibleName(tr("Messages"));
     view_->setReadOnly(true);
     view_->setMaximumBlockCount(static_cast<int>(kMessageLogLines));
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);

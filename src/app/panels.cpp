@@ -10,6 +10,7 @@
 #include "display/raw_strip_chart.h"
 #include "model/parameter_set.h"
 #include "platform/graph/graph_accessibility.h"
+#include "platform/ui/accessible_roles.h"
 #include "platform/ui/window_fit.h"
 
 namespace tarnov {
@@ -53,7 +54,9 @@ void PressButtonsOnEnter(QWidget& panel)
 MainPanel::MainPanel()
 {
     platform::AnnounceGraphsAsCharts();
+    platform::AnnounceWindowsAsFrames();
     ui.setupUi(this);
+    platform::AnnounceAs(*ui.TEXTStatus, QAccessible::StatusBar);
     targetGroup = MakeTargetGroup(this, ui);
     PressButtonsOnEnter(*this);
     FillPanelRings(ui);

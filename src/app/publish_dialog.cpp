@@ -52,7 +52,7 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent)
                              tr("A file with the user name on its first line and the password on the second, "
                                 "readable by you alone; only its path is remembered. Empty: "
                                 "TARNOV_MQTT_USERNAME and TARNOV_MQTT_PASSWORD when set, else none"))),
-      caFile_(MakeField("publishCaFile", tr("CA file"),
+      caFile_(MakeField("publishCaFile", tr("CA file (mqtts)"),
                         tr("For mqtts: the CA certificates (PEM) the broker's certificate must be signed by; "
                            "empty: the system's"))),
       queueBound_(new QSpinBox(this)),
@@ -125,7 +125,7 @@ QLayout* PublishDialog::MakeFileRow(QLineEdit* field, const char* buttonName, co
 {
     auto* button = new QPushButton(buttonText, this);
     button->setObjectName(QString::fromLatin1(buttonName));
-    button->setAccessibleName(tr("Choose the %1").arg(field->accessibleName()));
+    button->setAccessibleName(tr("Browse for the %1").arg(field->accessibleName()));
     button->setToolTip(tr("Choose the %1 in a file dialog").arg(field->accessibleName()));
     button->setAutoDefault(false);  // Enter in the dialog is OK
     connect(button, &QPushButton::clicked, this, [this, field] { Choose(field); });

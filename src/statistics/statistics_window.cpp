@@ -146,8 +146,9 @@ void StatisticsWindow::AddValueGrid(QGridLayout* grid)
         grid->addWidget(new QLabel(label, this), row, 0);
         mvalueTexts_.push_back(new ValueField(this, name, label + QStringLiteral(" of Mvalue")));
         umValueTexts_.push_back(new ValueField(this, name + QStringLiteral("Um"), label + QStringLiteral(" of umValue")));
-        for (ValueField* field : {mvalueTexts_.back(), umValueTexts_.back()})
-            field->setToolTip(tip);
+        // Each field its own description: the two columns tell which value they are of.
+        mvalueTexts_.back()->setToolTip(QStringLiteral("Mvalue: ") + tip);
+        umValueTexts_.back()->setToolTip(QStringLiteral("umValue (µm): ") + tip);
         grid->addWidget(mvalueTexts_.back(), row, 1);
         grid->addWidget(umValueTexts_.back(), row, 2);
         umValueTexts_.back()->setVisible(!lines[i].umValue.empty());  // the band and the count are Mvalue's
@@ -180,13 +181,24 @@ void StatisticsWindow::ShowWithinAFrame()
 void StatisticsWindow::ShowNow()
 {
     frame_.stop();
-    band_->setText(QString::fromStdString(BandText(statistics_.band())));
+    ShowBand(QString::fromStdString(BandText(statistics_.band())));
     const auto lines = StatisticsLines(statistics_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         mvalueTexts_[i]->Show(QString::fromStdString(lines[i].mvalue));
         umValueTexts_[i]->Show(QString::fromStdString(lines[i].umValue));
     }
     histogram_->Show(statistics_.histogram(), statistics_.band());
+}
+
+// Read by its name, which says what the value is as its label does; renewed
+// only when the band changes, so a screen reader hears only a change.
+void StatisticsWindow::ShowBand(const QString& band)
+{
+    const QString name = QStringLiteral("Band (Mvalue): %1").arg(band);
+    if (name == band_->accessibleName())
+        return;
+    band_->setText(band);
+    band_->setAccessibleName(name);
 }
 
 void ShowStatisticsWindow(QWidget& parent, MeasurementSinks& sinks)

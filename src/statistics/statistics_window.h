@@ -42,6 +42,7 @@ public:
 
 private:
     void ShowWithinAFrame();
+    void ShowBand(const QString& band);
     void AddValueGrid(QGridLayout* grid);
 
     MeasurementSinks& sinks_;

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a screen reader hears: the status line and the link lamp by their
-// current texts (a name that changes is announced by Qt itself; the
-// offscreen platform has no screen reader to hear it); the graphs as charts
-// with a name and a description of what they show; the storage targets as
-// radio buttons; the graph hint readable against its background.
+// What a screen reader hears: the status line, a status bar, and the link
+// lamp by their current texts (a name that changes is announced by Qt
+// itself; the offscreen platform has no screen reader to hear it); the
+// graphs as charts with a name and a description of what they show; the
+// storage targets and the two states of a switch as radio buttons; the
+// graph hint readable against its background.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QSignalSpy>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/ui/binary_switch.h"
 #include "program_fixture.h"
 
 namespace tarnov::testing {
@@ -44,6 +47,7 @@ TEST_F(Accessibility, StatusLineAndLampAreReadByTheirCurrentText)
     Start({sensor.device()});
     auto& m = p().main();
     const auto name = [](QWidget* w) { return Accessible(w)->text(QAccessible::Name).toStdString(); };
+    EXPECT_EQ(Accessible(m.TEXTStatus)->role(), QAccessible::StatusBar);
     EXPECT_EQ(name(m.TEXTStatus), "Status: " + m.TEXTStatus->text().toStdString());
     EXPECT_EQ(name(m.LEDLink), "Link: Answering");
 
@@ -92,6 +96,45 @@ TEST_F(Accessibility, ChoicesOfOneAreRadioButtonsAndTheHintIsReadable)
     const QPalette& colours = m.labelGraphHint->palette();
     const QPalette::ColorGroup group = m.labelGraphHint->isEnabled() ? QPalette::Active : QPalette::Disabled;
     EXPECT_GE(Contrast(colours.color(group, QPalette::WindowText), colours.color(group, QPalette::Window)), 4.5);
+}
+
+// Each state of a switch is a radio button in the switch's group: the one
+// lit is checked, and a screen reader's toggle picks the other state as a
+// click does. Toggling the state already picked leaves it.
+TEST_F(Accessibility, TwoStateSwitchesAreRadioButtonsInAGroupNamedByTheSwitch)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    auto& m = p().main();
+    for (platform::BinarySwitch* choice : {m.SWITCHOpMode, m.SWITCHZoom}) {
+        SCOPED_TRACE(choice->objectName().toStdString());
+        QAccessibleInterface* group = Accessible(choice);
+        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->text(QAccessible::Name), choice->accessibleName());
+        ASSERT_EQ(group->childCount(), 2);
+        QAccessibleInterface* on = group->child(0);
+        QAccessibleInterface* off = group->child(1);
+        EXPECT_EQ(on->role(), QAccessible::RadioButton);
+        EXPECT_EQ(off->role(), QAccessible::RadioButton);
+        EXPECT_EQ(on->text(QAccessible::Name), choice->onText());
+        EXPECT_EQ(off->text(QAccessible::Name), choice->offText());
+
+        const int before = choice->value();
+        ASSERT_TRUE(before == 0 || before == 1);
+        QAccessibleInterface* lit = before == 1 ? on : off;
+        QAccessibleInterface* other = before == 1 ? off : on;
+        EXPECT_TRUE(lit->state().checked);
+        EXPECT_FALSE(other->state().checked);
+
+        const QSignalSpy picked(choice, &platform::BinarySwitch::valueChanged);
+        lit->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(choice->value(), before) << "the state picked stays picked";
+        other->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(choice->value(), 1 - before);
+        EXPECT_TRUE(other->state().checked);
+        EXPECT_FALSE(lit->state().checked);
+        EXPECT_EQ(picked.count(), 1) << "one choice of the user's, told once";
+    }
 }
 
 }  // namespace

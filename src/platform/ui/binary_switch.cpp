@@ -6,11 +6,14 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "platform/ui/switch_accessibility.h"
+
 namespace tarnov::platform {
 namespace {
 
 QToolButton* Segment(QWidget* parent)
 {
+    AnnounceSwitchesAsRadioButtons();  // before Qt makes the segment an interface of its own
     auto* button = new QToolButton(parent);
     button->setCheckable(true);
     button->setAutoRaise(false);
