@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "app/program.h"
@@ -55,8 +58,28 @@ MessageWindow::MessageWindow(QWidget* parent) : QWidget(parent, Qt::Window), vie
 
 void MessageWindow::Add(const QString& text)
 {
-    log_.Append(QDateTime::currentDateTime(), text);
-    view_->appendPlainText(MessageLine(log_.lines().back()));
+    const LogChange change = log_.Append(QDateTime::currentDateTime(), text);
+    if (change.replaced == 0)
+        view_->appendPlainText(MessageLine(log_.lines().back()));  // keeps the newest in sight
+    else
+        ReplaceLastLines(change);
+}
+
+// A repeat counted: the view's last lines give way to the log's as they are
+// now. The view follows the newest if it showed the end.
+void MessageWindow::ReplaceLastLines(const LogChange& change)
+{
+    QScrollBar* bar = view_->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    QStringList now;
+    for (std::size_t i = log_.lines().size() - change.shown; i < log_.lines().size(); ++i)
+        now << MessageLine(log_.lines()[i]);
+    QTextDocument* document = view_->document();
+    QTextCursor cursor(document->findBlockByNumber(document->blockCount() - static_cast<int>(change.replaced)));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.insertText(now.join(QLatin1Char('\n')));
+    if (atEnd)
+        bar->setValue(bar->maximum());
 }
 
 void MessageWindow::CopyAll()

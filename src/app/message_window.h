@@ -27,6 +27,7 @@ public:
     bool SaveTo(const QString& path, QString& error) const;
 
 private:
+    void ReplaceLastLines(const LogChange& change);
     void Save();
 
     MessageLog log_;

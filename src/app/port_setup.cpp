@@ -42,7 +42,7 @@ void InitRS232(Program& p, int port)
     const int opened = OpenLinkPort(p.link, port);
     if (opened == 0)
         RunSensorSetUp(p.link, p.sensor, PanelSteps(p));
-    ShowStatus(p.link);
+    ShowStatusIfNew(p.link);  // after a whole set-up the firmware text is shown already
     if (opened < 0)  // the status text stays short; the tooltip says why and what to do
         ExplainOnStatusLine(p, OpenFailureExplanation(opened, platform::LastOpenError(port)));
 }

@@ -15,13 +15,21 @@ LinkState::LinkState()
 
 void ShowStatus(LinkState& link, const std::string& text)
 {
-    if (link.statusSink && !link.line.CalledOff())
+    if (link.statusSink && !link.line.CalledOff()) {
+        link.shownStatus = text;
         link.statusSink(text);
+    }
 }
 
 void ShowStatus(LinkState& link)
 {
     ShowStatus(link, link.szStatus);
+}
+
+void ShowStatusIfNew(LinkState& link)
+{
+    if (link.szStatus != link.shownStatus)
+        ShowStatus(link);
 }
 
 void SetStatus(LinkState& link, const std::string& text)

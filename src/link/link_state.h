@@ -60,6 +60,7 @@ struct LinkState {
     // command-line tool may print it. Unset: texts are only kept in szStatus.
     // An action that another port's pick called off shows nothing more.
     std::function<void(const std::string&)> statusSink;
+    std::string shownStatus;  // the text statusSink was given last
 
     // Told of every event on the link, with the text shown for a time-out or
     // a port error ("" otherwise). Unset: nobody is told. It must not use
@@ -72,6 +73,11 @@ void ShowStatus(LinkState& link, const std::string& text);
 
 // Shows szStatus.
 void ShowStatus(LinkState& link);
+
+// Shows szStatus unless it is the text shown last: a closing show that would
+// only repeat the last step's text, which the log of messages would then
+// hold twice.
+void ShowStatusIfNew(LinkState& link);
 
 // Puts text into szStatus and shows it.
 void SetStatus(LinkState& link, const std::string& text);
