@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each graph shows, in words, for screen readers: the graphs' accessible
 // descriptions, a stale graph's beginning with why it is stale. Renewed
-// when the panels are set, when the graphs go stale or current, and when a
-// live mode ends, not with every reply, which would flood a screen reader
-// with changes.
+// when the panels are set, when the graphs go stale or current, and while a
+// live mode runs at most once a second (live_descriptions), never with every
+// reply, which would flood a screen reader with changes.
 #pragma once
 
 #include <QString>
