@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "app/status_line.h"
+#include "platform/ui/accessible_text.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/status_lamp.h"
 
@@ -86,10 +87,10 @@ void LinkIndicator::Show(State state)
     const Look look = LookOf(state);
     const QString word = QString::fromLatin1(look.word);
     lamp_->setState(look.colour, word);
-    lamp_->setAccessibleName(QObject::tr("Link: %1").arg(word));  // read out and announced on a change
+    platform::UpdateAccessibleName(*lamp_, QObject::tr("Link: %1").arg(word));  // read out and announced on a change
     const QString explanation = Explanation();
     lamp_->setToolTip(platform::PlainToolTip(explanation));  // it quotes the link's last error
-    lamp_->setAccessibleDescription(explanation);  // never rendered: the text itself
+    platform::UpdateAccessibleDescription(*lamp_, explanation);  // never rendered: the text itself
 }
 
 QString LinkIndicator::Explanation() const

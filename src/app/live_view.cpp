@@ -12,6 +12,14 @@
 
 namespace tarnov {
 
+PanelsLiveView::PanelsLiveView(Program& p)
+    : p_(p), descriptions_([this] {
+          DisplayContext display = DisplayOf(p_);
+          DescribeGraphs(display);
+      })
+{
+}
+
 void PanelsLiveView::Enter(LiveMode mode)
 {
     auto& m = p_.main();
@@ -33,8 +41,7 @@ void PanelsLiveView::Leave()
     m.BTNVideo->setEnabled(true);
     m.BTNRun->setEnabled(true);
     m.BTNGroup3->setEnabled(true);
-    DisplayContext display = DisplayOf(p_);
-    DescribeGraphs(display);
+    descriptions_.Stopped();
 }
 
 void PanelsLiveView::AllowStart()
@@ -48,6 +55,7 @@ void PanelsLiveView::ShowMeasurement()
     DisplayContext display = DisplayOf(p_);
     PlotVIDEOBarGraph(display);
     PlotRAWGraphX8(display);
+    descriptions_.Measured();
 }
 
 void PanelsLiveView::ShowVideoCycle()
@@ -56,6 +64,7 @@ void PanelsLiveView::ShowVideoCycle()
     PlotVIDEOBarGraph(display);
     if (!p_.graphFreeze.HoldsBack(LiveGraph::VideoCurve))
         PlotVIDEOCurve(display, p_.video.adcbuf, p_.sensor.xArray8);
+    descriptions_.Measured();
 }
 
 }  // namespace tarnov

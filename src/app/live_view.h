@@ -4,6 +4,7 @@
 #pragma once
 
 #include "display/live_context.h"
+#include "display/live_descriptions.h"
 
 namespace tarnov {
 
@@ -11,7 +12,7 @@ struct Program;
 
 class PanelsLiveView : public LiveView {
 public:
-    explicit PanelsLiveView(Program& p) : p_(p) {}
+    explicit PanelsLiveView(Program& p);
 
     void Enter(LiveMode mode) override;
     void Leave() override;
@@ -21,6 +22,7 @@ public:
 
 private:
     Program& p_;
+    LiveDescriptions descriptions_;
 };
 
 }  // namespace tarnov

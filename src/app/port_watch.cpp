@@ -10,17 +10,9 @@
 #include "app/view_menu.h"
 #include "platform/io/com_services.h"
 #include "platform/io/port_directory.h"
-#include "platform/ui/numeric_readout.h"
 
 namespace tarnov {
 namespace {
-
-void MarkReadoutsStale(Program& p)
-{
-    for (QWidget* panel : {static_cast<QWidget*>(p.panel.get()), static_cast<QWidget*>(p.popup.get())})
-        for (auto* readout : panel->findChildren<platform::NumericReadout*>())
-            readout->setStale(true);
-}
 
 // A pty's number names nothing once it is closed: the system gives it to
 // the next pty, of any program. Only a serial number or a lasting path (a
@@ -65,12 +57,10 @@ void PortWatch::SetReconnect(bool on)
 
 void PortWatch::Take(LinkEvent event)
 {
-    if (event == LinkEvent::PortFailed) {
-        MarkReadoutsStale(p_);
-    } else if (event == LinkEvent::PortOpened) {
-        const platform::PortEntry* entry = platform::FindPort(p_.link.line.com());
-        inUse_ = entry != nullptr && LastingIdentity(entry->facts) ? std::optional(entry->facts) : std::nullopt;
-    }
+    if (event != LinkEvent::PortOpened)
+        return;
+    const platform::PortEntry* entry = platform::FindPort(p_.link.line.com());
+    inUse_ = entry != nullptr && LastingIdentity(entry->facts) ? std::optional(entry->facts) : std::nullopt;
 }
 
 void PortWatch::Look()

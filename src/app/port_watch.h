@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Watches the port in use. While it is open it notes which adapter it is
 // (its serial number, else its location: the device path). Once the port is
-// lost the readouts show that their values are stale, and when the same
-// adapter appears again the port set-up runs on it by itself, unless the
-// user turned that off.
+// lost and the same adapter appears again, the port set-up runs on it by
+// itself, unless the user turned that off.
 //
 // A pty (the simulator, a network serial server) has no serial number, and
 // its number is given to the next pty of any program once it closes, so a
@@ -33,8 +32,7 @@ class PortWatch : public QObject {
 public:
     PortWatch(Program& p, QObject* parent);
 
-    // Follows the link: notes the adapter of a port opened, greys the
-    // readouts on a port error.
+    // Follows the link: notes the adapter of a port opened.
     void Take(LinkEvent event);
 
     // One look at the port, as the timer has every interval.

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 
 #include "app/program.h"
+#include "platform/ui/accessible_text.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/status_lamp.h"
 
@@ -92,9 +93,10 @@ void PublishIndicator::Light(const QColor& colour, const QString& word, const QS
     if (!lamp_)
         return;
     lamp_->setState(colour, text);
-    lamp_->setAccessibleName(QObject::tr("Publishing: %1").arg(word));
+    // Shown anew four times a second, changed or not: a screen reader is told only a change.
+    platform::UpdateAccessibleName(*lamp_, QObject::tr("Publishing: %1").arg(word));
     lamp_->setToolTip(platform::PlainToolTip(explanation));  // it quotes the broker's and the system's words
-    lamp_->setAccessibleDescription(explanation);
+    platform::UpdateAccessibleDescription(*lamp_, explanation);
 }
 
 }  // namespace tarnov

@@ -19,6 +19,7 @@
 #include "app/program.h"
 #include "app/program_publishing.h"
 #include "app/remembered_state.h"
+#include "app/stale_marking.h"
 #include "app/status_line.h"
 #include "app/tools_menu.h"
 #include "display/graph_tools.h"
@@ -64,6 +65,7 @@ void StartProgram(Program& p, PortMemory memory)
     InstallLinkIndicator(p);  // before the port set-up: its exchanges count
     InstallPublishing(p);     // its lamp beside the link lamp; it starts once the port is known
     InstallPortWatch(p);
+    InstallStaleMarking(p);
     InstallHelpMenu(p);
     MakePortRingLive(p.main().DropDCom);
     RestoreRememberedState(p);

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "link/port_open.h"
 #include "model/terminal_text.h"
+#include "platform/ui/accessible_text.h"
 #include "platform/io/com_services.h"
 #include "platform/ui/plain_text.h"
 
@@ -34,7 +35,7 @@ void ShowOnStatusLine(Program& p, const std::string& utf8)
     platform::SetPlainText(p.main().TEXTStatus, text);
     p.main().TEXTStatus->setToolTip(platform::PlainToolTip(text));
     // Screen readers read and announce the name, not the label's text.
-    p.main().TEXTStatus->setAccessibleName(QObject::tr("Status: %1").arg(text));
+    platform::UpdateAccessibleName(*p.main().TEXTStatus, QObject::tr("Status: %1").arg(text));
 }
 
 void ReportStatus(Program& p, const QString& text)

@@ -6,6 +6,7 @@
 #include "display/bar_graph_layout.h"
 #include "display/colours.h"
 #include "display/display_context.h"
+#include "display/staleness.h"
 #include "platform/ui/numeric_readout.h"
 
 namespace tarnov {
@@ -69,6 +70,7 @@ void PlotVIDEOBarGraph(DisplayContext& d)
 {
     const BarGraphLayout layout = LayOut(d);
     ShowReadouts(d, layout.inTolerance);
+    MarkCurrent(d);
     if (!d.freeze.HoldsBack(LiveGraph::BarGraph))
         DrawLiveMarks(d, layout);
 }

@@ -6,6 +6,7 @@
 #include "display/display_context.h"
 #include "platform/graph/cursor_graph.h"
 #include "platform/graph/strip_chart.h"
+#include "platform/ui/accessible_text.h"
 
 namespace tarnov {
 namespace {
@@ -16,6 +17,13 @@ bool SampleExists(const StripHistory& history, int sample)
 {
     const auto* first = history.data() + static_cast<std::ptrdiff_t>(sample) * kStripTraces;
     return std::any_of(first, first + kStripTraces, [](double v) { return v != 0.0; });
+}
+
+// A stale graph says so first, before what it shows.
+void Describe(platform::QueuedPlot& graph, const QString& shown)
+{
+    const QString description = graph.isStale() ? graph.staleText() + QStringLiteral(". ") + shown : shown;
+    platform::UpdateAccessibleDescription(graph, description);
 }
 
 }  // namespace
@@ -77,9 +85,9 @@ QString DescribeStripChart(const StripHistory& history)
 
 void DescribeGraphs(DisplayContext& d)
 {
-    d.bar.setAccessibleDescription(DescribeBarGraph(d.measurement, d.params.eBeg, d.params.eEnd, d.sensor.ccdvirtpixel));
-    d.videoGraph.setAccessibleDescription(DescribeVideoGraph(d.video.adcbuf, d.params.vThd));
-    d.strip.setAccessibleDescription(DescribeStripChart(d.arrayNORM));
+    Describe(d.bar, DescribeBarGraph(d.measurement, d.params.eBeg, d.params.eEnd, d.sensor.ccdvirtpixel));
+    Describe(d.videoGraph, DescribeVideoGraph(d.video.adcbuf, d.params.vThd));
+    Describe(d.strip, DescribeStripChart(d.arrayNORM));
 }
 
 }  // namespace tarnov

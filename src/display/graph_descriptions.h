@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each graph shows, in words, for screen readers: the graphs' accessible
-// descriptions. Renewed when the panels are set and when a live mode ends,
-// not with every reply, which would flood a screen reader with changes.
+// descriptions, a stale graph's beginning with why it is stale. Renewed
+// when the panels are set, when the graphs go stale or current, and while a
+// live mode runs at most once a second (live_descriptions), never with every
+// reply, which would flood a screen reader with changes.
 #pragma once
 
 #include <QString>
@@ -17,7 +19,8 @@ QString DescribeBarGraph(const MeasurementValues& m, std::uint16_t eBeg, std::ui
 QString DescribeVideoGraph(const VideoSamples& line, std::uint16_t vThd);
 QString DescribeStripChart(const StripHistory& history);
 
-// Gives the three graphs their descriptions as the program stands.
+// Gives the three graphs their descriptions as the program stands; a
+// description that stays the same is not given again.
 void DescribeGraphs(DisplayContext& d);
 
 }  // namespace tarnov

@@ -22,6 +22,14 @@ void QueuedPlot::replotNow()
     repaint();
 }
 
+void QueuedPlot::setStaleText(const QString& text)
+{
+    if (text == staleText())
+        return;
+    stale_.Show(text);
+    queueReplot();
+}
+
 void QueuedPlot::paintEvent(QPaintEvent* /*event*/)
 {
     emit aboutToDraw();

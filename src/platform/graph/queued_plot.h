@@ -9,6 +9,8 @@
 
 #include <qcustomplot.h>
 
+#include "platform/graph/stale_mark.h"
+
 namespace tarnov::platform {
 
 class QueuedPlot : public QCustomPlot {
@@ -22,6 +24,12 @@ public:
     // Draws and repaints now.
     void replotNow();
 
+    // Marks the data shown as no longer live, with why in a few words; ""
+    // marks it live again.
+    void setStaleText(const QString& text);
+    QString staleText() const { return stale_.text(); }
+    bool isStale() const { return !staleText().isEmpty(); }
+
 signals:
     // Each paint, before the plot is drawn: the last moment to bring
     // overlays in line with the data.
@@ -30,6 +38,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    StaleMark stale_{*this};
 };
 
 }  // namespace tarnov::platform

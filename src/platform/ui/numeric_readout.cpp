@@ -31,6 +31,7 @@ void NumericReadout::setValue(double value)
     if (stale_) {
         stale_ = false;
         applyPalette();
+        describeStaleness();
     }
     refresh();
 }
@@ -41,7 +42,27 @@ void NumericReadout::setStale(bool stale)
         return;
     stale_ = stale;
     applyPalette();
+    describeStaleness();
     refresh();
+}
+
+// Screen readers read the description after the value; one given to the
+// readout meanwhile (a description of its own) is kept as it is.
+void NumericReadout::describeStaleness()
+{
+    const bool stale = stale_ && hasValue_;
+    if (stale == describedStale_)
+        return;
+    describedStale_ = stale;
+    if (stale) {
+        ownDescription_ = accessibleDescription();
+        const QString own = ownDescription_.isEmpty() ? toolTip() : ownDescription_;  // as Qt falls back
+        const QString mark = tr("Stale: the last value received, not a current one.");
+        staleDescription_ = own.isEmpty() ? mark : own + QLatin1Char(' ') + mark;
+        setAccessibleDescription(staleDescription_);
+    } else if (accessibleDescription() == staleDescription_) {
+        setAccessibleDescription(ownDescription_);
+    }
 }
 
 void NumericReadout::clearValue()
@@ -67,7 +88,7 @@ void NumericReadout::setBackground(const QColor& colour)
 void NumericReadout::applyPalette()
 {
     QPalette p;
-    if (background_.isValid()) {
+    if (background_.isValid() && !stale_) {  // the colour judged the last value, not the present
         p.setColor(QPalette::Base, background_);
         p.setColor(QPalette::Text, background_.lightness() < 128 ? Qt::white : Qt::black);
     }

@@ -23,9 +23,10 @@ public:
     void setBackground(const QColor& colour);
     QColor background() const;
 
-    // A stale readout shows its last value greyed out (the sensor is no
-    // longer heard), or "—" while it has had none; the next setValue
-    // makes it current again.
+    // A stale readout (the sensor is no longer heard) shows its last value
+    // greyed, without its background colour, and its accessible description
+    // says it is stale; "—" while it has had none. The next setValue makes
+    // it current again.
     void setStale(bool stale);
     bool isStale() const { return stale_; }
     bool hasValue() const { return hasValue_; }
@@ -36,12 +37,18 @@ protected:
 private:
     void refresh();
     void applyPalette();
+    void describeStaleness();
 
     double value_ = 0.0;
     int decimals_ = 0;
     QColor background_;  // as last set; invalid: the default
     bool hasValue_ = false;  // a value was set since the start
     bool stale_ = true;      // no value yet, or the sensor was lost since the last one
+    // While a last value is stale, the description says so after the
+    // readout's own, which is kept here to be given back.
+    bool describedStale_ = false;
+    QString ownDescription_;
+    QString staleDescription_;
 };
 
 }  // namespace tarnov::platform
