@@ -21,6 +21,7 @@
 #include "app/remembered_state.h"
 #include "app/status_line.h"
 #include "app/tools_menu.h"
+#include "display/bar_graph.h"
 #include "display/graph_tools.h"
 #include "display/raw_strip_chart.h"
 #include "display/video_curve.h"
@@ -59,7 +60,8 @@ void StartProgram(Program& p, PortMemory memory)
 
     InitVars(p);
     DisplayContext display = DisplayOf(p);
-    ShowVideoAxes(display);  // a sensor's own description replaces them
+    ShowBarAxes(display);  // a sensor's own description replaces them
+    ShowVideoAxes(display);
     ShowStripAxes(display);
     InstallLinkIndicator(p);  // before the port set-up: its exchanges count
     InstallPublishing(p);     // its lamp beside the link lamp; it starts once the port is known

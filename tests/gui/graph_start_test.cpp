@@ -19,6 +19,7 @@ TEST_F(GraphStart, WithNoSensorTheAxesAreThoseOfTheStartValues)
     Start({nobody.device()});
     const SensorDescription start{};
     auto& m = p().main();
+    EXPECT_EQ(m.GRAPHBar->scaledRange(platform::GraphAxis::X), std::make_pair(1.0, double(start.ccdvirtpixel)));
     EXPECT_EQ(m.GRAPHVideo->scaledRange(platform::GraphAxis::X), std::make_pair(1.0, double(start.ccdvirtpixel)));
     EXPECT_EQ(m.GRAPHVideo->scaledRange(platform::GraphAxis::LeftY).first, 0.0);
     EXPECT_GT(m.GRAPHVideo->scaledRange(platform::GraphAxis::LeftY).second, 1.0);
