@@ -8,6 +8,7 @@
 #include "app/builtin_simulator.h"
 #include "app/contexts.h"
 #include "app/export_menu.h"
+#include "app/hardware_info.h"
 #include "app/help_menu.h"
 #include "app/init_vars.h"
 #include "app/link_indicator.h"
@@ -63,6 +64,7 @@ void StartProgram(Program& p, PortMemory memory)
     ShowBarAxes(display);  // a sensor's own description replaces them
     ShowVideoAxes(display);
     ShowStripAxes(display);
+    SizeReadoutsForSensor(p);
     InstallLinkIndicator(p);  // before the port set-up: its exchanges count
     InstallPublishing(p);     // its lamp beside the link lamp; it starts once the port is known
     InstallPortWatch(p);
