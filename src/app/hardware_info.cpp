@@ -3,8 +3,11 @@
 
 #include <QString>
 
+#include "app/contexts.h"
 #include "app/parameter_rows.h"
 #include "app/program.h"
+#include "calibration/calibration.h"
+#include "display/readout_widths.h"
 #include "model/sensor_text.h"
 #include "platform/ui/text_box.h"
 
@@ -23,8 +26,17 @@ bool ApplyHardwareReply(Program& p, const std::optional<SensorTypeProfile>& prof
     if (!profile)
         return false;
     p.main().GRAPHVideo->SetAxisScalingMode(platform::GraphAxis::X, 1.0, p.sensor.ccdvirtpixel);
+    SizeReadoutsForSensor(p);
     ApplySensorProfile(p, *profile);
     return true;
+}
+
+void SizeReadoutsForSensor(Program& p)
+{
+    DisplayContext display = DisplayOf(p);
+    SizeMeasurementReadouts(display.readouts, p.sensor);
+    CalibrationContext calibration = CalibrationOf(p);
+    SizeFitReadouts(calibration.controls, p.sensor);
 }
 
 void ApplySensorProfile(Program& p, const SensorTypeProfile& profile)

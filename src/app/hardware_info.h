@@ -15,6 +15,11 @@ struct Program;
 // came (or its echo was not 10).
 bool ApplyHardwareReply(Program& p, const std::optional<SensorTypeProfile>& profile);
 
+// The readouts of a measurement and of a fit made wide enough for every
+// value the sensor described can report (the start values' sensor before
+// any has answered).
+void SizeReadoutsForSensor(Program& p);
+
 // Applies a type row's changes to the panels (text box, switch labels,
 // controls shown, dimmed or relabelled, strip chart axis).
 void ApplySensorProfile(Program& p, const SensorTypeProfile& profile);

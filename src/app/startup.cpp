@@ -8,6 +8,7 @@
 #include "app/builtin_simulator.h"
 #include "app/contexts.h"
 #include "app/export_menu.h"
+#include "app/hardware_info.h"
 #include "app/help_menu.h"
 #include "app/init_vars.h"
 #include "app/link_indicator.h"
@@ -22,6 +23,7 @@
 #include "app/stale_marking.h"
 #include "app/status_line.h"
 #include "app/tools_menu.h"
+#include "display/bar_graph.h"
 #include "display/graph_tools.h"
 #include "display/raw_strip_chart.h"
 #include "display/video_curve.h"
@@ -60,8 +62,10 @@ void StartProgram(Program& p, PortMemory memory)
 
     InitVars(p);
     DisplayContext display = DisplayOf(p);
-    ShowVideoAxes(display);  // a sensor's own description replaces them
+    ShowBarAxes(display);  // a sensor's own description replaces them
+    ShowVideoAxes(display);
     ShowStripAxes(display);
+    SizeReadoutsForSensor(p);
     InstallLinkIndicator(p);  // before the port set-up: its exchanges count
     InstallPublishing(p);     // its lamp beside the link lamp; it starts once the port is known
     InstallPortWatch(p);

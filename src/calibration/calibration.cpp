@@ -12,6 +12,7 @@
 #include "link/sensor_commands.h"
 #include "model/calibration_words.h"
 #include "model/parameter_ranges.h"
+#include "model/readout_ranges.h"
 #include "platform/analysis/lin_fit.h"
 #include "platform/io/events.h"
 #include "platform/ui/control_state.h"
@@ -84,8 +85,6 @@ std::optional<CalibrationWords> WordsOfTheFit(const CalibrationContext& c)
 void ShowFit(CalibrationContext& c)
 {
     auto& u = c.controls;
-    u.fitSlope.setDecimals(kFitDecimals);
-    u.fitOffset.setDecimals(kFitDecimals);
     u.fitSlope.setValue(c.state.slopeval);
     u.fitOffset.setValue(c.state.interval);
 }
@@ -217,6 +216,16 @@ int CC_ButtonSaveCalValues(CalibrationContext& c, ControlEvent event)
         c.controls.store.setEnabled(false);
     platform::ProcessSystemEvents();
     return 0;
+}
+
+void SizeFitReadouts(CalibrationControls& controls, const SensorDescription& sensor)
+{
+    const ValueRange slopes = FittedSlopeRange(sensor);
+    const ValueRange offsets = FittedOffsetRange();
+    controls.fitSlope.setDecimals(kFitDecimals);
+    controls.fitOffset.setDecimals(kFitDecimals);
+    controls.fitSlope.setValueRange(slopes.lowest, slopes.highest);
+    controls.fitOffset.setValueRange(offsets.lowest, offsets.highest);
 }
 
 }  // namespace tarnov

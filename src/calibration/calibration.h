@@ -9,7 +9,9 @@
 
 namespace tarnov {
 
+struct CalibrationControls;
 struct CalibrationContext;
+struct SensorDescription;
 
 int CC_ActivateCalibration(CalibrationContext& c, ControlEvent event);   // commit
 int CC_DiscardCalibration(CalibrationContext& c, ControlEvent event);    // commit
@@ -19,5 +21,9 @@ int CC_ButtonAcceptObject1(CalibrationContext& c, ControlEvent event);   // comm
 int CC_ButtonAcceptObject2(CalibrationContext& c, ControlEvent event);   // commit
 int CC_ButtonDoFit(CalibrationContext& c, ControlEvent event);           // commit
 int CC_ButtonSaveCalValues(CalibrationContext& c, ControlEvent event);   // commit
+
+// The fit's two readouts, with their decimals, wide enough for any line the
+// sensor's words can hold.
+void SizeFitReadouts(CalibrationControls& controls, const SensorDescription& sensor);
 
 }  // namespace tarnov

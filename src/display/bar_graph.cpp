@@ -89,6 +89,11 @@ void DrawStartMarks(platform::CursorGraph& graph, const ParameterSet& v)
     PlotToleranceBand(graph, v);
 }
 
+void ShowBarAxes(DisplayContext& d)
+{
+    d.bar.SetAxisScalingMode(platform::GraphAxis::X, 1, d.sensor.ccdvirtpixel);
+}
+
 void DrawParameterMarks(platform::CursorGraph& graph, const ParameterSet& v, std::uint16_t ccdvirtpixel)
 {
     graph.SetAxisScalingMode(platform::GraphAxis::X, 1, ccdvirtpixel);

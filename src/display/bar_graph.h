@@ -23,6 +23,10 @@ void DrawLiveBarGraph(DisplayContext& d);
 // The marks of the start values: cursors at tVal, eBeg and eEnd, and the band.
 void DrawStartMarks(platform::CursorGraph& graph, const ParameterSet& vars);
 
+// The x axis before any sensor answered: 1..ccdvirtpixel of the start
+// values, as a parameter set shown would have it.
+void ShowBarAxes(DisplayContext& d);
+
 // The static marks after a parameter set was shown: x axis 1..ccdvirtpixel,
 // window cursors, the grey line and the band.
 void DrawParameterMarks(platform::CursorGraph& graph, const ParameterSet& vars,

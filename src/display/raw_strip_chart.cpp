@@ -17,6 +17,25 @@ constexpr int kPointsPerScreen = kStripSamples + 1;
 constexpr QRgb kTraceColours[kStripTraces] = {colours::kBluishGreen, colours::kBlue, colours::kBlack,
                                               colours::kVermillion, colours::kReddishPurple};
 
+// Lines that tell the traces apart without their colours, and keep each in
+// sight where traces coincide (the measured value and the analog output
+// value do in analog modes 0, 1, 4 and 7): the solid traces lie at the
+// bottom, the wide analog band under the measured value's line, and the
+// limits and the target are broken lines over them, so that what lies
+// beneath shows through their gaps.
+struct TraceLine {
+    Qt::PenStyle style;
+    double width;
+};
+constexpr TraceLine kTraceLines[kStripTraces] = {
+    {Qt::DashLine, 2.5},     // upper limit
+    {Qt::DotLine, 2.5},      // lower limit
+    {Qt::DashDotLine, 1.5},  // target
+    {Qt::SolidLine, 2.0},    // measured value
+    {Qt::SolidLine, 6.0},    // analog output value
+};
+constexpr std::array<int, kStripTraces> kBottomFirst = {5, 4, 1, 2, 3};
+
 StripSample LatestSample(const DisplayContext& d)
 {
     return MakeStripSample(d.measurement, d.params.anaMode, d.params.tTol, d.sensor.ccdvirtpixel);
@@ -52,8 +71,12 @@ void PlotRAWGraphX8(DisplayContext& d)
 
 void LabelStripChart(platform::StripChart& chart)
 {
-    for (int trace = 1; trace <= kStripTraces; ++trace)
+    for (int trace = 1; trace <= kStripTraces; ++trace) {
         chart.SetTraceColour(trace, kTraceColours[trace - 1]);
+        chart.SetTraceLine(trace, kTraceLines[trace - 1].style, kTraceLines[trace - 1].width);
+    }
+    chart.SetDrawingOrder(kBottomFirst);
+    chart.SetTraceCount(kStripTraces);  // the legend names all five before the first run
     chart.SetTraceNames({QObject::tr("Upper limit"), QObject::tr("Lower limit"), QObject::tr("Target"),
                          QObject::tr("Measured value"), QObject::tr("Analog output value")});
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include <set>
 #include <vector>
 
 namespace tarnov::platform {
@@ -147,6 +150,38 @@ TEST_F(StripChartTest, LeftAxisRangeIsKeptOrWidened)
     chart.SetLeftAxisRange(900, 472);
     EXPECT_EQ(chart.leftAxisRange(), std::make_pair(900.0, 901.0));
     EXPECT_EQ(chart.yAxis->range().upper, 901.0);
+}
+
+// However narrow the chart, each name shows whole: the legend takes as many
+// rows as it needs, and goes back to one when there is room.
+TEST_F(StripChartTest, TheLegendWrapsToShowEveryNameWhole)
+{
+    chart.SetTraceNames({"Upper limit", "Lower limit", "Target", "Measured value", "Analog output value"});
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    struct Case {
+        int width;
+        bool oneRow;
+    };
+    for (const Case c : {Case{280, false}, Case{1400, true}, Case{450, false}}) {
+        SCOPED_TRACE(c.width);
+        chart.resize(c.width, 300);
+        chart.replotNow();
+        std::set<int> rows;
+        int names = 0;
+        for (int cell = 0; cell < chart.legend->itemCount(); ++cell) {
+            const QCPAbstractLegendItem* item = chart.legend->item(cell);
+            if (item == nullptr)
+                continue;  // an empty cell of the last row
+            ++names;
+            rows.insert(item->outerRect().top());
+            EXPECT_GE(item->outerRect().width(), item->minimumOuterSizeHint().width()) << "legend cell " << cell;
+            EXPECT_TRUE(chart.rect().contains(item->outerRect())) << "legend cell " << cell;
+        }
+        EXPECT_EQ(names, 5);
+        EXPECT_EQ(rows.size() == 1, c.oneRow);
+        EXPECT_FALSE(chart.legend->outerRect().intersects(chart.axisRect()->outerRect())) << "the legend hides no data";
+    }
 }
 
 }  // namespace

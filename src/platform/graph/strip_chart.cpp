@@ -4,6 +4,8 @@
 #include "platform/graph/plot_style.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace tarnov::platform {
 namespace {
@@ -27,6 +29,28 @@ void ShowHistory(QCPGraph& trace, const std::deque<double>& history)
     double x = 0.0;
     for (const double value : history)
         points.add(QCPGraphData(x++, value));
+}
+
+// The legend's items; a wrapped legend's grid has empty cells too.
+std::vector<const QCPAbstractLegendItem*> LegendItems(const QCPLegend& legend)
+{
+    std::vector<const QCPAbstractLegendItem*> items;
+    for (int index = 0; index < legend.itemCount(); ++index)
+        if (const QCPAbstractLegendItem* item = legend.item(index))
+            items.push_back(item);
+    return items;
+}
+
+// The width the items need in rows of the given number of columns: each
+// column as wide as its widest item.
+int RowWidth(const std::vector<const QCPAbstractLegendItem*>& items, std::size_t columns, int spacing)
+{
+    std::vector<int> widths(columns, 0);
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        int& width = widths[index % columns];
+        width = std::max(width, items[index]->minimumOuterSizeHint().width());
+    }
+    return std::accumulate(widths.begin(), widths.end(), 0) + static_cast<int>(columns - 1) * spacing;
 }
 
 }  // namespace
@@ -61,13 +85,37 @@ void StripChart::SetTraceCount(int traces)
         return;
     traceCount_ = traces;
     redraw();
+    wrapLegend();
 }
 
 void StripChart::SetTraceColour(int trace, QRgb colour)
 {
     if (!IsTrace(trace) || traceColour(trace) == colour)
         return;
-    traces_[trace - 1]->setPen(PenOf(colour));
+    QPen pen = traces_[trace - 1]->pen();
+    pen.setColor(QColor::fromRgb(colour));
+    traces_[trace - 1]->setPen(pen);
+    queueReplot();
+}
+
+void StripChart::SetTraceLine(int trace, Qt::PenStyle style, double width)
+{
+    if (!IsTrace(trace))
+        return;
+    QPen pen = traces_[trace - 1]->pen();
+    pen.setStyle(style);
+    pen.setWidthF(width);
+    pen.setCapStyle(Qt::FlatCap);  // square caps would lengthen each dash into its gap
+    traces_[trace - 1]->setPen(pen);
+    queueReplot();
+}
+
+// A layerable joins the end of its layer, which is drawn last.
+void StripChart::SetDrawingOrder(const std::array<int, kMaxTraces>& bottomFirst)
+{
+    for (const int trace : bottomFirst)
+        if (IsTrace(trace))
+            traces_[trace - 1]->setLayer(traces_[trace - 1]->layer());
     queueReplot();
 }
 
@@ -92,6 +140,32 @@ void StripChart::SetTraceNames(const std::array<QString, kMaxTraces>& names)
         legend->setVisible(true);
     }
     redraw();
+    wrapLegend();
+}
+
+void StripChart::resizeEvent(QResizeEvent* event)
+{
+    wrapLegend();
+    QueuedPlot::resizeEvent(event);
+}
+
+// As many columns as the width holds, the rest on further rows: a name cut
+// short names nothing.
+void StripChart::wrapLegend()
+{
+    const std::vector<const QCPAbstractLegendItem*> items = LegendItems(*legend);
+    if (!legend->visible() || items.empty())
+        return;
+    const QMargins margins = legend->margins();
+    const int room = width() - margins.left() - margins.right();
+    std::size_t columns = items.size();
+    while (columns > 1 && RowWidth(items, columns, legend->columnSpacing()) > room)
+        --columns;
+    if (legend->wrap() == static_cast<int>(columns))
+        return;
+    legend->setWrap(static_cast<int>(columns));
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+    queueReplot();
 }
 
 void StripChart::SetLeftAxisRange(double min, double max)

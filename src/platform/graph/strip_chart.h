@@ -36,7 +36,18 @@ public:
     void SetTraceColour(int trace, QRgb colour);
     QRgb traceColour(int trace) const;
 
-    // Names the traces in a legend above the plot, where it hides no data.
+    // The line of a trace beside its colour, solid, dashed or dotted, and
+    // its width in pixels: traces that coincide, or whose colours a reader
+    // cannot tell apart, stay apart. The legend's swatch shows the same line.
+    void SetTraceLine(int trace, Qt::PenStyle style, double width);
+
+    // The order the traces are drawn in, bottom first: where traces
+    // coincide, the one drawn later lies over the others. The legend keeps
+    // the traces' own order.
+    void SetDrawingOrder(const std::array<int, kMaxTraces>& bottomFirst);
+
+    // Names the traces in a legend above the plot, where it hides no data;
+    // its items take as many rows as the width needs to show each whole.
     void SetTraceNames(const std::array<QString, kMaxTraces>& names);
 
     // Manual left y axis; an empty or inverted range is widened to a usable one.
@@ -53,9 +64,13 @@ public:
 
     void ClearStripChart();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     static bool IsTrace(int trace) { return trace >= 1 && trace <= kMaxTraces; }
     void redraw();
+    void wrapLegend();
 
     std::array<QCPGraph*, kMaxTraces> traces_{};
 

@@ -1,12 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ui/numeric_readout.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
-#include <limits>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QtMath>
+#include <limits>
 
 namespace tarnov::platform {
+namespace {
+
+// QLineEdit keeps this much room between its contents' edges and the text,
+// and a pixel after the text for its cursor.
+constexpr int kInnerMargin = 2;
+constexpr int kCursorWidth = 1;
+
+QChar WidestDigit(const QLocale& locale, const QFontMetricsF& metrics)
+{
+    QChar widest = locale.zeroDigit().at(0);
+    for (int digit = 1; digit <= 9; ++digit) {
+        const QChar candidate = locale.toString(digit).at(0);
+        if (metrics.horizontalAdvance(candidate) > metrics.horizontalAdvance(widest))
+            widest = candidate;
+    }
+    return widest;
+}
+
+}  // namespace
 
 NumericReadout::NumericReadout(QWidget* parent) : QLineEdit(parent)
 {
@@ -74,7 +97,77 @@ void NumericReadout::clearValue()
 void NumericReadout::setDecimals(int decimals)
 {
     decimals_ = decimals;
+    updateGeometry();
     refresh();
+}
+
+void NumericReadout::setValueRange(double lowest, double highest)
+{
+    lowest_ = lowest;
+    highest_ = highest;
+    updateGeometry();
+}
+
+QSize NumericReadout::sizeHint() const
+{
+    return {widthAround(textWidth(widestText())), QLineEdit::sizeHint().height()};
+}
+
+QSize NumericReadout::minimumSizeHint() const
+{
+    return {widthAround(textWidth(widestText())), QLineEdit::minimumSizeHint().height()};
+}
+
+QString NumericReadout::shownText() const
+{
+    return widthAround(textWidth(text())) <= width() ? text() : QString();
+}
+
+QString NumericReadout::formatted(double value) const
+{
+    QLocale plain = locale();
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);  // "1592", not "1,592": positions read as positions
+    return plain.toString(value, 'f', decimals_);
+}
+
+// The ends of the range as they would show, each digit the font's widest,
+// so that every value between them fits too.
+QString NumericReadout::widestText() const
+{
+    const QFontMetricsF metrics(font());
+    const QChar widestDigit = WidestDigit(locale(), metrics);
+    QString widest;
+    for (const double end : {lowest_, highest_}) {
+        QString text = formatted(end);
+        for (QChar& character : text)
+            if (character.isDigit())
+                character = widestDigit;
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+            widest = text;
+    }
+    return widest;
+}
+
+// As QLineEdit lays a text out: its advance, the cursor, and what the
+// font's glyphs may overhang at either end.
+int NumericReadout::textWidth(const QString& text) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    return qCeil(QFontMetricsF(font()).horizontalAdvance(text)) + kCursorWidth +
+           qMax(0, -metrics.minLeftBearing()) + qMax(0, -metrics.minRightBearing());
+}
+
+// The readout's width at which a text of textWidth just fits inside its
+// frame and margins.
+int NumericReadout::widthAround(int textWidth) const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    constexpr int kProbeWidth = 1000;
+    panel.rect = QRect(0, 0, kProbeWidth, height());
+    const int frame = kProbeWidth - style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).width();
+    const QMargins margins = textMargins();
+    return textWidth + 2 * kInnerMargin + margins.left() + margins.right() + frame;
 }
 
 void NumericReadout::setBackground(const QColor& colour)
@@ -103,11 +196,20 @@ QColor NumericReadout::background() const
 }
 
 // The frame's rounded corners show what lies behind the readout: the
-// window colour of the panel or group box it sits on.
+// window colour of the panel or group box it sits on. A value too wide for
+// the readout leaves it empty: QLineEdit would scroll it and show its end.
 void NumericReadout::paintEvent(QPaintEvent* event)
 {
-    QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
-    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    if (shownText() == text()) {
+        painter.end();
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 }
 
 void NumericReadout::refresh()
@@ -116,9 +218,7 @@ void NumericReadout::refresh()
         setText(QStringLiteral("\u2014"));
         return;
     }
-    QLocale plain = locale();
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);  // "1592", not "1,592": positions read as positions
-    setText(plain.toString(value_, 'f', decimals_));
+    setText(formatted(value_));
 }
 
 }  // namespace tarnov::platform

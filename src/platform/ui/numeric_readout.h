@@ -19,6 +19,19 @@ public:
     // Digits after the point; 0 shows whole numbers.
     void setDecimals(int decimals);
 
+    // The lowest and highest value the readout must show whole: its width
+    // asks for room for the wider of the two, written with the widest digits
+    // of its font. An unsigned 16-bit word until told otherwise.
+    void setValueRange(double lowest, double highest);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The text as drawn: the whole value, or nothing when the readout is too
+    // narrow for it, since part of a number reads as another number. text()
+    // stays the whole value for screen readers and copies.
+    QString shownText() const;
+
     // The text background; an invalid colour restores the default.
     void setBackground(const QColor& colour);
     QColor background() const;
@@ -38,9 +51,15 @@ private:
     void refresh();
     void applyPalette();
     void describeStaleness();
+    QString formatted(double value) const;
+    QString widestText() const;
+    int textWidth(const QString& text) const;
+    int widthAround(int textWidth) const;
 
     double value_ = 0.0;
     int decimals_ = 0;
+    double lowest_ = 0.0;
+    double highest_ = 65535.0;
     QColor background_;  // as last set; invalid: the default
     bool hasValue_ = false;  // a value was set since the start
     bool stale_ = true;      // no value yet, or the sensor was lost since the last one

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ui/refreshing_ring.h"
 
+#include <QAbstractItemView>
+#include <QScrollBar>
+
+#include <algorithm>
+
 namespace tarnov::platform {
 
 RefreshingRing::RefreshingRing(QWidget* parent) : QComboBox(parent) {}
@@ -9,6 +14,9 @@ void RefreshingRing::showPopup()
 {
     if (beforePopup)
         beforePopup();
+    QAbstractItemView& list = *view();
+    const int scrollBar = count() > maxVisibleItems() ? list.verticalScrollBar()->sizeHint().width() : 0;
+    list.setMinimumWidth(std::max(width(), list.sizeHintForColumn(0) + 2 * list.frameWidth() + scrollBar));
     QComboBox::showPopup();
 }
 

@@ -17,6 +17,9 @@ public:
     // Runs before the list opens; it may replace the items.
     std::function<void()> beforePopup;
 
+    // The list opens at least as wide as the field and as its widest item,
+    // however narrow the field: a port's name cut short may read as another
+    // port's.
     void showPopup() override;
 };
 
