@@ -10,6 +10,7 @@
 #include "display/raw_strip_chart.h"
 #include "model/parameter_set.h"
 #include "platform/graph/graph_accessibility.h"
+#include "platform/ui/escape_closes.h"
 #include "platform/ui/window_fit.h"
 
 namespace tarnov {
@@ -76,6 +77,7 @@ PopupPanel::PopupPanel()
     setWindowFlag(Qt::Window);
     ui.setupUi(this);
     PressButtonsOnEnter(*this);
+    platform::CloseOnEscape(*this);
 }
 
 void PopupPanel::closeEvent(QCloseEvent* event)

@@ -13,6 +13,7 @@
 
 #include "model/measurement_sinks.h"
 #include "model/statistics_text.h"
+#include "platform/ui/escape_closes.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/repaint_pacer.h"
 #include "statistics/histogram_plot.h"
@@ -124,6 +125,7 @@ StatisticsWindow::StatisticsWindow(QWidget& parent, MeasurementSinks& sinks)
     connect(&frame_, &QTimer::timeout, this, &StatisticsWindow::ShowNow);
     connect(reset_, &QPushButton::clicked, this, &StatisticsWindow::Reset);
     platform::PaceRepaints(this);
+    platform::CloseOnEscape(*this);
     sinks_.Add(this, [this](const MeasurementValues& m) { Take(m); });
     ShowNow();
 }

@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A day's work with keys alone: the program quits with Ctrl+Q from any of
 // its windows, by the way out of PANEL's close box, and starts again with
-// the calibration panel as it was left. Every key goes to the focused widget
-// of an active window, as a user's keys do.
+// the calibration panel as it was left; the menus' keys work from the
+// windows beside PANEL, and Escape closes each of them. Every key goes to
+// the focused widget of an active window, as a user's keys do.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <functional>
 
+#include "app/message_window.h"
 #include "app/remembered_state.h"
 #include "platform/io/port_directory.h"
 #include "program_fixture.h"
+#include "statistics/statistics_window.h"
 
 namespace tarnov::testing {
 namespace {
@@ -92,6 +97,45 @@ TEST_F(WholeRun, CtrlQQuitsFromAnyWindowAndTheCalibrationPanelOpensAgainAsLeft)
                   Window("PANEL"));
     });
     EXPECT_TRUE(popupOpen) << "the second start shows the calibration panel";
+}
+
+using Keyboard = ProgramTest;
+
+// The Messages, statistics and shortcut windows open by their keys from the
+// calibration panel, and Escape closes each, the calibration panel last.
+TEST_F(Keyboard, MenuKeysWorkFromTheCalibrationPanelAndEscapeClosesEachWindowBesidePanel)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    QWidget* popup = p().popup.get();
+    Press(p().panel.get(), Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(ProcessEventsUntil([popup] { return popup->isVisible(); }));
+
+    struct Opened {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<QWidget*()> window;
+    };
+    const Opened windows[] = {
+        {"Messages", Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier, [this] { return MessagesOf(p()); }},
+        {"quality statistics", Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier,
+         [this] { return FindStatisticsWindow(*p().panel); }},
+        {"keyboard shortcuts", Qt::Key_F1, Qt::NoModifier,
+         [this] { return p().panel->findChild<QDialog*>("DIALOGShortcuts"); }},
+    };
+    for (const Opened& opened : windows) {
+        SCOPED_TRACE(opened.what);
+        Press(popup, opened.key, opened.modifiers);
+        QPointer<QWidget> window = opened.window();
+        ASSERT_TRUE(window && window->isVisible()) << "the key did not open it from the calibration panel";
+        Press(window, Qt::Key_Escape);
+        EXPECT_TRUE(ProcessEventsUntil([&window] { return !window || !window->isVisible(); })) << "Escape left it open";
+    }
+
+    Press(popup, Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE(p().main().TOGGBTN_ParaII->isChecked()) << "closed as by its close box";
 }
 
 }  // namespace
