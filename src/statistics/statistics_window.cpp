@@ -63,6 +63,7 @@ public:
         setAccessibleName(accessibleName);
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setReadOnly(true);
+        setFocusPolicy(Qt::ClickFocus);  // a readout: no Tab stop, a click still selects it to copy
         setFrame(false);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }

@@ -2,17 +2,26 @@
 // A day's work with keys alone: the program quits with Ctrl+Q from any of
 // its windows, by the way out of PANEL's close box, and starts again with
 // the calibration panel as it was left; the menus' keys work from the
-// windows beside PANEL, and Escape closes each of them. Every key goes to
-// the focused widget of an active window, as a user's keys do.
+// windows beside PANEL, and Escape closes each of them; Tab passes the
+// readouts by; the two calibration objects are accepted by key, each while
+// the sensor shows it. Every key
+// goes to the focused widget of an active window, as a user's keys do.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
+#include "app/builtin_simulator.h"
 #include "app/message_window.h"
 #include "app/remembered_state.h"
 #include "platform/io/port_directory.h"
@@ -136,6 +145,89 @@ TEST_F(Keyboard, MenuKeysWorkFromTheCalibrationPanelAndEscapeClosesEachWindowBes
     Press(popup, Qt::Key_Escape);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_FALSE(p().main().TOGGBTN_ParaII->isChecked()) << "closed as by its close box";
+}
+
+// Tab goes from control to control; the readouts, which only show, take no
+// stop on the way, in any window.
+TEST_F(Keyboard, TabPassesTheReadoutsBy)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    p().panel->findChild<QAction*>("actionQualityStatistics")->trigger();
+    p().popup->show();
+    for (QWidget* window : {static_cast<QWidget*>(p().panel.get()), static_cast<QWidget*>(p().popup.get()),
+                            static_cast<QWidget*>(FindStatisticsWindow(*p().panel))}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        Press(window, Qt::Key_Tab);
+        QWidget* first = window->focusWidget();
+        ASSERT_NE(first, nullptr);
+        int stops = 0;
+        do {
+            auto* field = qobject_cast<QLineEdit*>(window->focusWidget());
+            EXPECT_FALSE(field != nullptr && field->isReadOnly()) << window->focusWidget()->objectName().toStdString();
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        } while (window->focusWidget() != first && ++stops < 200);
+        EXPECT_LT(stops, 200) << "Tab came not round";
+    }
+}
+
+struct KeyStep {
+    std::function<bool()> ready;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// Presses each step's keys in window once it is ready, in turn, from inside
+// whatever loop runs.
+void PressInTurn(QWidget* window, std::vector<KeyStep> steps)
+{
+    if (steps.empty())
+        return;
+    const KeyStep step = steps.front();
+    steps.erase(steps.begin());
+    WhenReady(step.ready, [window, step, steps] {
+        Press(window, step.key, step.modifiers);
+        PressInTurn(window, steps);
+    }, window);
+}
+
+// On the simulated sensor each object shows for 8 s from the start of the
+// calibration: Alt+1, then Ctrl+1 while object 1 shows, takes its value;
+// Alt+2 and Ctrl+2 the same for object 2.
+TEST_F(Keyboard, TheCalibrationObjectsAreAcceptedByKeyEachWhileItIsShown)
+{
+    SimulatedSensor sensor(BuiltInSensorConfig(), SensorLikeLine());
+    Start({sensor.device()});
+    p().calibration.pixel = {0, 0};  // what the accepts take, not the start values
+    auto& u = p().pop();
+    QWidget* popup = p().popup.get();
+    Press(p().panel.get(), Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(ProcessEventsUntil([popup] { return popup->isVisible(); }));
+    const auto shows = [](QCheckBox* step, platform::NumericReadout* readout, double mvalue) {
+        return [step, readout, mvalue] { return step->isChecked() && readout->value() == mvalue; };
+    };
+    for (auto [button, keys] : {std::pair{u.ButtonAcceptObject1, "Ctrl+1"}, {u.ButtonAcceptObject2, "Ctrl+2"}}) {
+        QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(button)->actionInterface();
+        EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{keys})
+            << "a screen reader names the key";
+    }
+    Program* program = &p();
+    bool bothAccepted = false;
+    PressInTurn(popup, {{[&u] { return u.CheckStep1->isEnabled(); }, Qt::Key_1, Qt::AltModifier},
+                        {shows(u.CheckStep1, u.NUMObject1Readout, 241), Qt::Key_1, Qt::ControlModifier},
+                        {[program] { return program->calibration.flagstep1 == 1; }, Qt::Key_2, Qt::AltModifier},
+                        {shows(u.CheckStep2, u.NUMObject2Readout, 662), Qt::Key_2, Qt::ControlModifier},
+                        {[program, &u, &bothAccepted] {
+                             bothAccepted = program->calibration.flagstep2 == 1 && u.ButtonDoFit->isEnabled();
+                             return program->calibration.flagstep2 == 1;
+                         },
+                         Qt::Key_E, Qt::AltModifier}});  // End calibration
+    Press(popup, Qt::Key_S, Qt::AltModifier);            // Start calibration, and with it run mode
+    ASSERT_TRUE(ProcessEventsUntil([program, popup] { return program->stop_flag == 1 && !popup->isVisible(); }, 40.0))
+        << "the calibration did not end";
+    EXPECT_TRUE(bothAccepted);
+    EXPECT_EQ(p().calibration.pixel, (std::array<double, 2>{241, 662})) << "each object's own measured value";
+    EXPECT_EQ(p().calibration.umeter, (std::array<double, 2>{7960, 21960}));
 }
 
 }  // namespace
