@@ -110,8 +110,8 @@ TEST_F(WholeRun, CtrlQQuitsFromAnyWindowAndTheCalibrationPanelOpensAgainAsLeft)
 
 using Keyboard = ProgramTest;
 
-// The Messages, statistics and shortcut windows open by their keys from the
-// calibration panel, and Escape closes each, the calibration panel last.
+// The windows of the menus open by their keys from the calibration panel,
+// and Escape closes each, the calibration panel last.
 TEST_F(Keyboard, MenuKeysWorkFromTheCalibrationPanelAndEscapeClosesEachWindowBesidePanel)
 {
     SimulatedSensor sensor;
@@ -132,6 +132,10 @@ TEST_F(Keyboard, MenuKeysWorkFromTheCalibrationPanelAndEscapeClosesEachWindowBes
          [this] { return FindStatisticsWindow(*p().panel); }},
         {"keyboard shortcuts", Qt::Key_F1, Qt::NoModifier,
          [this] { return p().panel->findChild<QDialog*>("DIALOGShortcuts"); }},
+        {"compare parameter sets", Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier,
+         [this] { return p().panel->findChild<QDialog*>("compareDialog"); }},
+        {"publish measurements", Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier,
+         [this] { return p().panel->findChild<QDialog*>("publishDialog"); }},
     };
     for (const Opened& opened : windows) {
         SCOPED_TRACE(opened.what);
