@@ -56,7 +56,8 @@ bool InWindow(const QWidget* control, const QWidget* window)
 
 void SortByKeys(Rows& rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const ShortcutRow& a, const ShortcutRow& b) { return a.keys < b.keys; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ShortcutRow& a, const ShortcutRow& b) { return a.keys < b.keys; });
 }
 
 // The shortcuts of a menu's actions, its submenus' included, each named
@@ -72,7 +73,8 @@ void AddActions(Rows& own, Rows& everywhere, const QList<QAction*>& actions, con
             continue;
         }
         const bool shared = action->shortcutContext() == Qt::ApplicationShortcut;
-        const QString what = submenu.isEmpty() ? Plain(action->text()) : submenu + QStringLiteral(": ") + Plain(action->text());
+        const QString name = Plain(action->text());
+        const QString what = submenu.isEmpty() ? name : submenu + QStringLiteral(": ") + name;
         for (const QKeySequence& keys : action->shortcuts())
             Add(shared ? everywhere : own, keys, what, shared ? EveryWindow() : window);
     }

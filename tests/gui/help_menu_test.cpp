@@ -127,7 +127,8 @@ TEST_F(HelpMenu, EveryListedKeyWorksInItsWindowAndNoneIsListedTwice)
     for (const ShortcutRow& row : rows) {
         if (row.window == everyWindow)
             everywhere.insert(row.keys);
-        EXPECT_TRUE(seen.insert({row.keys, row.window}).second) << row.keys.toStdString() << " twice in " << row.window.toStdString();
+        EXPECT_TRUE(seen.insert({row.keys, row.window}).second)
+            << row.keys.toStdString() << " twice in " << row.window.toStdString();
     }
     for (const ShortcutRow& row : rows)
         EXPECT_TRUE(row.window == everyWindow || !everywhere.contains(row.keys))
@@ -144,7 +145,7 @@ TEST_F(HelpMenu, EveryListedKeyWorksInItsWindowAndNoneIsListedTwice)
         window->show();
         window->activateWindow();
         // The window itself: one beside PANEL counts as active while PANEL is.
-        ASSERT_TRUE(ProcessEventsUntil([window] { return QApplication::activeWindow() == window; }));
+        ASSERT_TRUE(ProcessEventsUntil([window] { return QApplication::activeWindow() == window; }, 10.0));
         int keys = 0;
         for (const ShortcutRow& row : rows) {
             if (row.window != window->windowTitle() && row.window != everyWindow)
@@ -154,7 +155,8 @@ TEST_F(HelpMenu, EveryListedKeyWorksInItsWindowAndNoneIsListedTwice)
             const int before = catcher.caught;
             QWidget* focus = window->focusWidget();
             QTest::keyClick(focus != nullptr ? focus : window, key.key(), key.keyboardModifiers());
-            EXPECT_EQ(catcher.caught, before + 1) << row.keys.toStdString() << " (" << row.what.toStdString() << ") does nothing here";
+            EXPECT_EQ(catcher.caught, before + 1)
+                << row.keys.toStdString() << " (" << row.what.toStdString() << ") does nothing here";
         }
         EXPECT_GT(keys, static_cast<int>(everywhere.size())) << "the window has keys of its own";
     }

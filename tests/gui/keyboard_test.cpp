@@ -4,8 +4,8 @@
 // the calibration panel as it was left; the menus' keys work from the
 // windows beside PANEL, and Escape closes each of them; Tab passes the
 // readouts by; the two calibration objects are accepted by key, each while
-// the sensor shows it. Every key
-// goes to the focused widget of an active window, as a user's keys do.
+// the sensor shows it. Every key goes to the focused widget of an active
+// window, as a user's keys do.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -37,7 +37,7 @@ void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 {
     window->activateWindow();
     // The window itself: one beside PANEL counts as active while PANEL is.
-    ASSERT_TRUE(ProcessEventsUntil([window] { return QApplication::activeWindow() == window; }))
+    ASSERT_TRUE(ProcessEventsUntil([window] { return QApplication::activeWindow() == window; }, 10.0))
         << window->objectName().toStdString();
     QWidget* focus = window->focusWidget();
     QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
@@ -91,7 +91,7 @@ TEST_F(WholeRun, CtrlQQuitsFromAnyWindowAndTheCalibrationPanelOpensAgainAsLeft)
 {
     Run([] {
         Press(Window("PANEL"), Qt::Key_C, Qt::AltModifier);  // Calibration & hardware
-        ASSERT_TRUE(ProcessEventsUntil([] { return Shows("POPUP"); }));
+        ASSERT_TRUE(ProcessEventsUntil([] { return Shows("POPUP"); }, 10.0));
         Press(Window("POPUP"), Qt::Key_Q, Qt::ControlModifier);
     });
     EXPECT_TRUE(ProgramSettings()->value("windows/popupOpen").toBool()) << "open as it was when the program ended";
@@ -118,7 +118,7 @@ TEST_F(Keyboard, MenuKeysWorkFromTheCalibrationPanelAndEscapeClosesEachWindowBes
     Start({sensor.device()});
     QWidget* popup = p().popup.get();
     Press(p().panel.get(), Qt::Key_C, Qt::AltModifier);
-    ASSERT_TRUE(ProcessEventsUntil([popup] { return popup->isVisible(); }));
+    ASSERT_TRUE(ProcessEventsUntil([popup] { return popup->isVisible(); }, 10.0));
 
     struct Opened {
         const char* what;
@@ -143,7 +143,8 @@ TEST_F(Keyboard, MenuKeysWorkFromTheCalibrationPanelAndEscapeClosesEachWindowBes
         QPointer<QWidget> window = opened.window();
         ASSERT_TRUE(window && window->isVisible()) << "the key did not open it from the calibration panel";
         Press(window, Qt::Key_Escape);
-        EXPECT_TRUE(ProcessEventsUntil([&window] { return !window || !window->isVisible(); })) << "Escape left it open";
+        EXPECT_TRUE(ProcessEventsUntil([&window] { return !window || !window->isVisible(); }, 10.0))
+            << "Escape left it open";
     }
 
     Press(popup, Qt::Key_Escape);
@@ -206,7 +207,7 @@ TEST_F(Keyboard, TheCalibrationObjectsAreAcceptedByKeyEachWhileItIsShown)
     auto& u = p().pop();
     QWidget* popup = p().popup.get();
     Press(p().panel.get(), Qt::Key_C, Qt::AltModifier);
-    ASSERT_TRUE(ProcessEventsUntil([popup] { return popup->isVisible(); }));
+    ASSERT_TRUE(ProcessEventsUntil([popup] { return popup->isVisible(); }, 10.0));
     const auto shows = [](QCheckBox* step, platform::NumericReadout* readout, double mvalue) {
         return [step, readout, mvalue] { return step->isChecked() && readout->value() == mvalue; };
     };

@@ -117,7 +117,8 @@ TEST_F(PortWatchTest, ATypedDevicePathBecomesAPortAndIsSetUpAsIsTheShownPortOnEn
 
     sensor.server().ClearRequests();
     QTest::keyClick(&ring(), Qt::Key_Return);
-    EXPECT_EQ(sensor.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7})) << "Enter on the port shown sets it up again";
+    EXPECT_EQ(sensor.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}))
+        << "Enter on the port shown sets it up again";
 }
 
 TEST_F(PortWatchTest, ReadoutsShowNoValueBeforeTheFirstAndGreyAfterALostPort)

@@ -63,7 +63,7 @@ protected:
             settings->setValue("windows/popupOpen", true);
         }
         Start({nobody.device()});
-        ASSERT_TRUE(ProcessEventsUntil([this] { return p().panel->isVisible() && p().popup->isVisible(); }));
+        ASSERT_TRUE(ProcessEventsUntil([this] { return p().panel->isVisible() && p().popup->isVisible(); }, 10.0));
     }
 
     SilentPty nobody;
@@ -82,7 +82,8 @@ void ExpectWhollyOnAScreen(const QWidget& window)
 
 TEST_F(RememberedGeometry, APlaceOffTheScreensComesBackWholeOnOne)
 {
-    ASSERT_EQ(QGuiApplication::screens().size(), 3) << "run with QT_QPA_PLATFORM=offscreen:configfile=.../laptop_screens.json";
+    ASSERT_EQ(QGuiApplication::screens().size(), 3)
+        << "run with QT_QPA_PLATFORM=offscreen:configfile=.../laptop_screens.json";
     for (const SavedPlace& place : kPlaces) {
         SCOPED_TRACE(place.what);
         StartWith(place.panel, place.popup);
