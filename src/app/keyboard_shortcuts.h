@@ -17,15 +17,23 @@ struct Program;
 struct ShortcutRow {
     QString keys;    // as the platform writes them, e.g. "Alt+G", "Ctrl+Shift+D"
     QString what;    // the control, action or menu, without its '&'
-    QString window;  // the window it works in
+    QString window;  // the window it works in, or "Every window"
 };
 
-// Mnemonics of buttons, of labels with a buddy and of menus, and the
-// shortcuts of actions and QShortcuts, in every window given; rows in the
-// order of the windows, each window's sorted by keys.
+// The keys that work from each window given, as far as its controls are
+// shown: those of buttons (their mnemonic or a key of their own), the
+// mnemonics of labels with a buddy, of group boxes and of the menus of a
+// menu bar, and the shortcuts of the menus' actions and of QShortcuts. An
+// action whose key works from every window of the program is listed once,
+// as of "Every window", and those come first; then each window's rows in
+// the order of the windows, each sorted by keys.
 std::vector<ShortcutRow> LiveShortcuts(const std::vector<QWidget*>& windows);
 
-// Opens the list of PANEL's and POPUP's shortcuts.
+// The rows of every window of the program: PANEL, POPUP, Messages and the
+// statistics window once it was opened.
+std::vector<ShortcutRow> ProgramShortcuts(Program& p);
+
+// Opens the list of the program's shortcuts.
 void ShowKeyboardShortcuts(Program& p);
 
 }  // namespace tarnov

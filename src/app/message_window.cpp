@@ -17,6 +17,7 @@
 #include "app/status_line.h"
 #include "app/view_menu.h"
 #include "platform/files/file_io.h"
+#include "platform/ui/escape_closes.h"
 #include "platform/ui/file_dialog.h"
 
 namespace tarnov {
@@ -54,6 +55,7 @@ MessageWindow::MessageWindow(QWidget* parent) : QWidget(parent, Qt::Window), vie
     layout->addWidget(view_);
     layout->addLayout(buttons);
     resize(640, 320);
+    platform::CloseOnEscape(*this);
 }
 
 void MessageWindow::Add(const QString& text)

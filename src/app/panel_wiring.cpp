@@ -140,7 +140,8 @@ void OnPicked(Program& p, QComboBox* ring, Callback callback)
     QObject::connect(ring, &QComboBox::activated, ring, [&p, callback] { Act(p, callback, ControlEvent::Commit); });
 }
 
-// Escape stops a running live mode from either panel, as Stop does.
+// Escape stops a running live mode from PANEL, as Stop does (in the windows
+// beside it, Escape closes them).
 void StopOnEscape(Program& p, QWidget* window)
 {
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window);
@@ -189,7 +190,6 @@ void ConnectPanelCallbacks(Program& p)
     OnClickedLine(p, m.ButtonReset, InContext<TeachOf, CC_ButtonReset>);
 
     StopOnEscape(p, p.panel.get());
-    StopOnEscape(p, p.popup.get());
 }
 
 }  // namespace tarnov

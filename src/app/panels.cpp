@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QPushButton>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "model/parameter_set.h"
 #include "platform/graph/graph_accessibility.h"
 #include "platform/ui/accessible_roles.h"
+#include "platform/ui/escape_closes.h"
 #include "platform/ui/window_fit.h"
 
 namespace tarnov {
@@ -40,6 +42,21 @@ QButtonGroup* MakeTargetGroup(QWidget* panel, Ui::MainPanel& ui)
         group->addButton(button, target);
     }
     return group;
+}
+
+// A key of its own, told in the tooltip, as a mnemonic is by its underline.
+void GiveKey(QAbstractButton* button, const QKeySequence& keys)
+{
+    button->setShortcut(keys);
+    button->setToolTip(button->toolTip() + QStringLiteral(" (%1)").arg(keys.toString(QKeySequence::NativeText)));
+}
+
+// Each object is accepted while the sensor shows it: one key, within reach
+// of the Alt+1 or Alt+2 that chose its step, with no Tab in between.
+void GiveAcceptKeys(Ui::PopupPanel& ui)
+{
+    GiveKey(ui.ButtonAcceptObject1, QKeySequence(Qt::CTRL | Qt::Key_1));
+    GiveKey(ui.ButtonAcceptObject2, QKeySequence(Qt::CTRL | Qt::Key_2));
 }
 
 // Enter on a focused button presses it, as Space does.
@@ -79,6 +96,8 @@ PopupPanel::PopupPanel()
     setWindowFlag(Qt::Window);
     ui.setupUi(this);
     PressButtonsOnEnter(*this);
+    GiveAcceptKeys(ui);
+    platform::CloseOnEscape(*this);
 }
 
 void PopupPanel::closeEvent(QCloseEvent* event)

@@ -41,11 +41,15 @@ int ItemNamed(const QComboBox* ring, const QString& text)
     return -1;
 }
 
-void TakeTypedText(platform::RefreshingRing* ring)
+// Enter in the ring: a device path typed in is a port of its own; the item
+// shown, untouched, is picked again as from the list, which sets it up anew.
+void TakeEnter(platform::RefreshingRing* ring)
 {
-    // Only what the user typed: Enter reaches the field a second time once the set-up has shown the port's item.
-    if (!ring->lineEdit()->isModified())
+    if (!ring->lineEdit()->isModified()) {
+        if (ring->currentIndex() >= 0)
+            emit ring->activated(ring->currentIndex());
         return;
+    }
     ring->lineEdit()->setModified(false);
     const QString text = ring->lineEdit()->text().trimmed();
     int index = ItemNamed(ring, text);
@@ -111,7 +115,7 @@ void MakePortRingLive(platform::RefreshingRing* ring)
     ring->setInsertPolicy(QComboBox::NoInsert);
     ring->setCompleter(nullptr);
     ring->lineEdit()->setPlaceholderText(QObject::tr("or type a device path"));
-    QObject::connect(ring->lineEdit(), &QLineEdit::returnPressed, ring, [ring] { TakeTypedText(ring); });
+    QObject::connect(ring->lineEdit(), &QLineEdit::returnPressed, ring, [ring] { TakeEnter(ring); });
 }
 
 }  // namespace tarnov

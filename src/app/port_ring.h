@@ -33,7 +33,7 @@ void FillPortRing(QComboBox* ring, int current);
 
 // The ring reads the ports again each time its list opens, and takes a
 // device path typed into it (Enter) as a port of its own, which it then
-// picks as the user would.
+// picks as the user would; Enter on the item shown picks that one again.
 void MakePortRingLive(platform::RefreshingRing* ring);
 
 }  // namespace tarnov

@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "platform/io/port_directory.h"
 #include "platform/ui/ring.h"
+#include "platform/ui/window_fit.h"
 
 namespace tarnov {
 namespace {
@@ -38,6 +39,14 @@ void RestoreValue(QSettings& s, const QString& key, QSpinBox* field)
     const int value = s.value(key).toInt(&ok);
     if (ok)
         field->setValue(value);
+}
+
+// A remembered geometry is taken as far as the screens present show it
+// whole: a screen may have gone or shrunk since.
+void RestoreGeometry(QWidget& window, const QByteArray& saved)
+{
+    if (window.restoreGeometry(saved))
+        platform::KeepOnScreen(window);
 }
 
 // The number of the remembered port when it is in the port directory now, else 0.
@@ -88,8 +97,8 @@ void RestoreRememberedState(Program& p)
         platform::RefreshSystemPorts();
         FillPortRing(p.main().DropDCom, platform::GetRingValue(p.main().DropDCom));
     }
-    p.panel->restoreGeometry(s->value(kPanelGeometry).toByteArray());
-    p.popup->restoreGeometry(s->value(kPopupGeometry).toByteArray());
+    RestoreGeometry(*p.panel, s->value(kPanelGeometry).toByteArray());
+    RestoreGeometry(*p.popup, s->value(kPopupGeometry).toByteArray());
     if (s->contains(kStripZoom))
         p.main().SWITCHZoom->setValue(s->value(kStripZoom).toInt() != 0 ? 1 : 0);
     RestoreValue(*s, kObject1, p.pop().NUMObject1);

@@ -4,14 +4,17 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <utility>
 
 #include "app/builtin_simulator.h"
 #include "app/contexts.h"
 #include "app/export_menu.h"
+#include "app/file_menu.h"
 #include "app/hardware_info.h"
 #include "app/help_menu.h"
 #include "app/init_vars.h"
 #include "app/link_indicator.h"
+#include "app/menu_bar.h"
 #include "app/message_window.h"
 #include "app/panel_callbacks.h"
 #include "app/panel_wiring.h"
@@ -44,6 +47,16 @@ void ReportLostPort(Program& p, int port)
     ShowPortLost(p.link);
 }
 
+// The state is remembered as the user leaves it, when PANEL closes: the
+// quit that follows closes POPUP too.
+void RememberWhenClosed(Program& p)
+{
+    p.panel->onClose = [&p, close = std::move(p.panel->onClose)] {
+        RememberState(p);
+        close();
+    };
+}
+
 }  // namespace
 
 void StartProgram(Program& p, PortMemory memory)
@@ -52,6 +65,7 @@ void StartProgram(Program& p, PortMemory memory)
     p.link.statusSink = [&p](const std::string& text) { ShowOnStatusLine(p, text); };
     FillPortRing(p.main().DropDCom, 1);
     ConnectPanelCallbacks(p);
+    InstallFileMenu(p);
     InstallExportMenu(p);
     InstallToolsMenu(p);
     InstallGraphTools(*p.main().GRAPHBar, *p.main().GRAPHVideo, *p.main().BTNVideoFullRange, *p.main().BTNFreeze,
@@ -71,6 +85,7 @@ void StartProgram(Program& p, PortMemory memory)
     InstallPortWatch(p);
     InstallStaleMarking(p);
     InstallHelpMenu(p);
+    ShareMenuKeysWithEveryWindow(p);
     MakePortRingLive(p.main().DropDCom);
     RestoreRememberedState(p);
     const int port = memory == PortMemory::UseRemembered ? TakeRememberedPort(p) : 1;
@@ -102,8 +117,8 @@ int RunProgram(const PortChoice& ports, AfterStart after)
             status = 1;
         }
     } else {
+        RememberWhenClosed(p);
         QApplication::exec();
-        RememberState(p);
         FinishPublishing(p);
     }
 

@@ -13,6 +13,7 @@
 
 #include "model/measurement_sinks.h"
 #include "model/statistics_text.h"
+#include "platform/ui/escape_closes.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/repaint_pacer.h"
 #include "statistics/histogram_plot.h"
@@ -62,6 +63,7 @@ public:
         setAccessibleName(accessibleName);
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setReadOnly(true);
+        setFocusPolicy(Qt::ClickFocus);  // a readout: no Tab stop, a click still selects it to copy
         setFrame(false);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -124,6 +126,7 @@ StatisticsWindow::StatisticsWindow(QWidget& parent, MeasurementSinks& sinks)
     connect(&frame_, &QTimer::timeout, this, &StatisticsWindow::ShowNow);
     connect(reset_, &QPushButton::clicked, this, &StatisticsWindow::Reset);
     platform::PaceRepaints(this);
+    platform::CloseOnEscape(*this);
     sinks_.Add(this, [this](const MeasurementValues& m) { Take(m); });
     ShowNow();
 }

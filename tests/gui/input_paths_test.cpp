@@ -388,18 +388,29 @@ INSTANTIATE_TEST_SUITE_P(Table, InputPaths, ::testing::ValuesIn(EveryWayOfEveryA
 
 class EscapeKey : public ProgramTest, public ::testing::WithParamInterface<bool> {};
 
-// Escape stops run mode from either panel, whatever has the focus there.
-TEST_P(EscapeKey, StopsRunModeFromEitherPanel)
+// Escape stops run mode from PANEL, whatever has the focus there; in POPUP
+// it closes POPUP as its close box does, and run mode goes on, so that a
+// calibration is not cut short.
+TEST_P(EscapeKey, StopsRunModeFromThePanelAndClosesThePopup)
 {
     SimulatedSensor sensor;
     Start({sensor.device()});
-    QWidget* window = GetParam() ? static_cast<QWidget*>(p().popup.get()) : p().panel.get();
+    const bool inPopup = GetParam();
+    if (inPopup)
+        Click(p().main().TOGGBTN_ParaII);
+    QWidget* window = inPopup ? static_cast<QWidget*>(p().popup.get()) : p().panel.get();
     Program* program = &p();
     WhenReady([program] { return program->stop_flag == 0 && program->measurement.Mvalue != 0; },
-              [window] {
+              [window, program, inPopup] {
                   ASSERT_TRUE(ActivateWindowOf(window));
                   QWidget* focus = window->focusWidget();
                   QTest::keyClick(focus ? focus : window, Qt::Key_Escape);
+                  if (!inPopup)
+                      return;
+                  EXPECT_FALSE(program->popup->isVisible());
+                  EXPECT_FALSE(program->main().TOGGBTN_ParaII->isChecked());
+                  EXPECT_EQ(program->stop_flag, 0) << "run mode goes on";
+                  Click(program->main().BTNStop);
               });
     bool stuck = false;
     QTimer::singleShot(10000, p().panel.get(), [program, &stuck] {
@@ -407,7 +418,7 @@ TEST_P(EscapeKey, StopsRunModeFromEitherPanel)
         program->stop_flag = 1;
     });
     Click(p().main().BTNRun);  // returns once run mode has ended
-    EXPECT_FALSE(stuck) << "Escape did not stop run mode";
+    EXPECT_FALSE(stuck) << "run mode did not stop";
     EXPECT_TRUE(p().main().BTNRun->isEnabled());
 }
 

@@ -97,22 +97,28 @@ TEST_F(PortWatchTest, ASensorStartedAfterTheProgramAppearsWhenTheRingOpensAndCan
     EXPECT_EQ(p().main().TEXTStatus->text().toStdString(), sim::SensorConfig{}.firmwareText);
 }
 
-TEST_F(PortWatchTest, ATypedDevicePathBecomesAPortAndIsSetUp)
+TEST_F(PortWatchTest, ATypedDevicePathBecomesAPortAndIsSetUpAsIsTheShownPortOnEnter)
 {
     SilentPty nobody;
     SimulatedSensor sensor;
     Start({nobody.device()});
 
+    // The keys go to the ring, the widget that has the focus, as a user's do.
     for (const std::string& typed : {sensor.device(), "  " + sensor.device() + " "}) {
         sensor.server().ClearRequests();
         ring().lineEdit()->clear();
-        QTest::keyClicks(ring().lineEdit(), QString::fromStdString(typed));
-        QTest::keyClick(ring().lineEdit(), Qt::Key_Return);
+        QTest::keyClicks(&ring(), QString::fromStdString(typed));
+        QTest::keyClick(&ring(), Qt::Key_Return);
         EXPECT_EQ(sensor.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7})) << "typed \"" << typed << '"';
         EXPECT_GE(p().link.line.com(), platform::kFirstTypedPortNumber);
         EXPECT_EQ(platform::ComDevice(p().link.line.com()), sensor.device());
     }
     EXPECT_EQ(ItemFor(sensor.device()), ring().currentIndex()) << "typed twice, listed once";
+
+    sensor.server().ClearRequests();
+    QTest::keyClick(&ring(), Qt::Key_Return);
+    EXPECT_EQ(sensor.commands(), (std::vector<std::uint16_t>{5, 10, 2, 7}))
+        << "Enter on the port shown sets it up again";
 }
 
 TEST_F(PortWatchTest, ReadoutsShowNoValueBeforeTheFirstAndGreyAfterALostPort)

@@ -62,7 +62,7 @@ protected:
 // What the user changes in the first run, and what each start should show.
 struct Remembered {
     int port;
-    QSize panelSize;
+    QSize popupSize;  // PANEL is wider than the test's screen: its place is the screen tests' matter
     bool popupOpen;
     int zoom;
     int object1;
@@ -73,7 +73,7 @@ struct Remembered {
 Remembered Shown(Program& p)
 {
     return {p.link.line.com(),
-            p.panel->size(),
+            p.popup->size(),
             p.popup->isVisible() && p.main().TOGGBTN_ParaII->isChecked(),
             p.main().SWITCHZoom->value(),
             p.pop().NUMObject1->value(),
@@ -86,7 +86,7 @@ void ExpectShown(Program& p, const Remembered& expected, const char* when)
     const Remembered shown = Shown(p);
     EXPECT_EQ(shown.port, expected.port) << when;
     EXPECT_EQ(platform::GetRingValue(p.main().DropDCom), expected.port) << when;
-    EXPECT_EQ(shown.panelSize, expected.panelSize) << when;
+    EXPECT_EQ(shown.popupSize, expected.popupSize) << when;
     EXPECT_EQ(shown.popupOpen, expected.popupOpen) << when;
     EXPECT_EQ(shown.zoom, expected.zoom) << when;
     EXPECT_EQ(shown.object1, expected.object1) << when;
@@ -103,9 +103,9 @@ TEST_F(RememberedStateTest, ASecondStartRestoresWhatTheFirstLeftAndResetStartsCl
     EXPECT_TRUE(defaults.reconnect);
     EXPECT_FALSE(first.commands().empty());
 
-    fresh.panel->resize(fresh.panel->size().expandedTo(fresh.panel->minimumSize()) + QSize(37, 23));
-    const QSize otherSize = fresh.panel->size();
-    ASSERT_NE(otherSize, defaults.panelSize);
+    fresh.popup->resize(fresh.popup->size() + QSize(37, 23));
+    const QSize otherSize = fresh.popup->size();
+    ASSERT_NE(otherSize, defaults.popupSize);
     const Remembered changed{2, otherSize, true, 1, 1234, 4321, false};
     fresh.main().DropDCom->setCurrentIndex(fresh.main().DropDCom->findData(2));
     emit fresh.main().DropDCom->activated(fresh.main().DropDCom->currentIndex());

@@ -35,7 +35,10 @@ NumericReadout::NumericReadout(QWidget* parent) : QLineEdit(parent)
 {
     setReadOnly(true);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setFocusPolicy(Qt::TabFocus);  // reachable by keyboard for screen readers, never edited
+    // No Tab stop: Tab goes from control to control, a screen reader reads
+    // readouts with its own review keys, and a click still selects the value
+    // to copy.
+    setFocusPolicy(Qt::ClickFocus);
     // The live modes change readouts with every reply. Drawn opaque, they
     // spare the parent (a group box, its frame and title) a repaint each time.
     setAttribute(Qt::WA_OpaquePaintEvent);
