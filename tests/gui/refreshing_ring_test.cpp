@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace tarnov::platform {
@@ -18,8 +19,13 @@ void ExpectEveryNameWhole(RefreshingRing& ring)
     ASSERT_TRUE(QTest::qWaitFor([&list] { return list.isVisible(); }));
     EXPECT_GE(list.window()->width(), ring.width());
     for (int row = 0; row < ring.count(); ++row) {
-        const QString name = ring.itemText(row);
-        EXPECT_GT(list.viewport()->width(), list.fontMetrics().horizontalAdvance(name)) << name.toStdString();
+        // The room the list's own delegate asks for, margins and all: any
+        // less and it elides the name.
+        const QModelIndex item = list.model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(&list);
+        EXPECT_GE(list.viewport()->width(), list.itemDelegateForIndex(item)->sizeHint(option, item).width())
+            << ring.itemText(row).toStdString();
     }
     ring.hidePopup();
 }
