@@ -127,6 +127,7 @@ QTableWidget* MakeTable(const Rows& rows, QWidget* parent)
     table->setAccessibleName(QObject::tr("Keyboard shortcuts"));
     table->setHorizontalHeaderLabels({QObject::tr("Keys"), QObject::tr("Does"), QObject::tr("Window")});
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);  // the arrows move in the table; Tab goes on to Close
     table->verticalHeader()->hide();
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         table->setItem(row, 0, new QTableWidgetItem(rows[row].keys));

@@ -46,7 +46,7 @@ TEST_F(ScreenReaderEvents, AnIdleProgramTellsNothingAndEachRealChangeOnce)
     ASSERT_EQ(publish->text(), "MQTT: off");
 
     AccessibilityEvents events;
-    ProcessEventsUntil([] { return false; }, 3.0);  // the publishing lamp is renewed twelve times meanwhile
+    ProcessEventsUntil([] { return false; }, 5.0);  // the publishing lamp is renewed twenty times meanwhile
     EXPECT_TRUE(events.all().empty()) << Describe(events.all());
 
     Click(m.BTNGet);

@@ -82,7 +82,7 @@ void ExpectWhollyOnAScreen(const QWidget& window)
 
 TEST_F(RememberedGeometry, APlaceOffTheScreensComesBackWholeOnOne)
 {
-    ASSERT_EQ(QGuiApplication::screens().size(), 3)
+    ASSERT_EQ(QGuiApplication::screens().size(), 4)
         << "run with QT_QPA_PLATFORM=offscreen:configfile=.../laptop_screens.json";
     for (const SavedPlace& place : kPlaces) {
         SCOPED_TRACE(place.what);
