@@ -193,8 +193,9 @@ TEST_P(SimFaults, VanishingHangsUpTheProgramsPortAndRemovesTheDevice)
     EXPECT_FALSE(IsComOpen(1));
     // The server thread finishes its side on its own time.
     EXPECT_TRUE(testing::ProcessEventsUntil([&] { return server_.Vanished(); }));
-    if (OnPty())
+    if (OnPty()) {
         EXPECT_TRUE(testing::ProcessEventsUntil([&] { return !QFile::exists(QString::fromStdString(device)); }));
+    }
     EXPECT_EQ(OpenComConfig(1, device, 19200, kParityNone, 8, 1, 4096, 4096), kErrCannotOpen) << "the device is gone";
     SetPortLostHandler({});
     CloseCom(1);
@@ -208,8 +209,9 @@ TEST_P(SimFaults, VanishAfterNRequestsAnswersThemThenPullsTheAdapter)
     EXPECT_TRUE(client_->Ask(cmd::LineCheck).isEmpty());
     EXPECT_TRUE(testing::ProcessEventsUntil([&] { return server_.Vanished(); }));
     EXPECT_EQ(server_.Requests().size(), 2u);
-    if (OnPty())
+    if (OnPty()) {
         EXPECT_FALSE(QFile::exists(QString::fromStdString(server_.DevicePath())));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLines, SimFaults, ::testing::Values(Transport::Pty, Transport::Tcp),
