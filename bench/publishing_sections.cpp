@@ -16,7 +16,7 @@ namespace tarnov::bench {
 namespace {
 
 struct MeasureRun {
-    long count = 0;
+    std::int64_t count = 0;
     double seconds = 0.0;  // from the first request to the last reply, as tarnovctl counts
     double cpu = 0.0;      // tarnovctl's whole run: start-up, measuring, the broker's last messages
     int exitStatus = 0;

@@ -19,8 +19,8 @@ double ProcessCpuSeconds()
 double ResidentMegabytes()
 {
     std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
+    std::int64_t pages = 0;
+    std::int64_t resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
 }

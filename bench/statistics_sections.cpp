@@ -90,7 +90,7 @@ struct PacedRun {
     double rate = 0.0;         // replies a second
     double cpuPerReply = 0.0;  // s
     double cpuPerWall = 0.0;   // share of a core
-    long counted = 0;          // by the window
+    std::int64_t counted = 0;          // by the window
     std::size_t replies = 0;
 };
 

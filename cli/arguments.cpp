@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <utility>
 
 namespace tarnov::cli {
@@ -23,7 +24,7 @@ bool Listed(const OptionSpec& option, const std::string& value)
 
 bool IsCount(const std::string& value)
 {
-    long count = 0;
+    std::int64_t count = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
     return error == std::errc() && end == value.data() + value.size() && count >= 0;
 }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -79,7 +80,7 @@ ExportDescription DescribeMeasurements(SensorSession& s, const ParameterSet& var
     return DescribeExport("TARNOV measurement log", "tarnovctl " TARNOV_VERSION, s.link, s.sensor, vars);
 }
 
-void ReportRate(long count, double seconds)
+void ReportRate(std::int64_t count, double seconds)
 {
     const QString rate = seconds > 0.0 ? QString::number(static_cast<double>(count) / seconds, 'f', 1)
                                        : QStringLiteral("-");
@@ -145,7 +146,7 @@ public:
     }
 
 private:
-    long count_ = 0;
+    std::int64_t count_ = 0;
     int inRow_ = 0;
 };
 
@@ -163,7 +164,7 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
     MeasurementValues m;
     QualityStatistics quality;
     const double start = platform::Timer();
-    long lines = 0;
+    std::int64_t lines = 0;
     GarbledReplies garbled;
     int status = kSuccess;
     while (written == Written::Done && !StopAsked() && limits.Allow(lines, platform::Timer() - start)) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -110,7 +111,7 @@ int RunWatch(const Arguments& args)
     const RunLimits limits = LimitsOf(args, "0");
     const double start = platform::Timer();
     bool subscribed = false;
-    while (writable && !StopAsked() && limits.Allow(static_cast<long>(watch.lines()), platform::Timer() - start)) {
+    while (writable && !StopAsked() && limits.Allow(static_cast<std::int64_t>(watch.lines()), platform::Timer() - start)) {
         subscriber->Turn(200ms);
         if (subscriber->subscribed() && !subscribed)
             PrintMqttEvent("subscribed to " + EverySensorFilter(config->address));

@@ -12,6 +12,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "cli/text_files.h"
 
 namespace tarnov::cli {
 namespace {
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
     // The serial services and the waits for replies run on Qt's event loop.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("tarnovctl");
+    tarnov::cli::MakeStandardOutputBinary();
     std::vector<std::string> words;
     for (const QString& word : QCoreApplication::arguments().mid(1))
         words.push_back(word.toStdString());

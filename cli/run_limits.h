@@ -3,6 +3,7 @@
 // whichever comes first; 0 is no limit. Shared by `measure` and `watch`.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "cli/arguments.h"
@@ -13,11 +14,11 @@ OptionSpec CountOption();
 OptionSpec DurationOption();
 
 struct RunLimits {
-    long count = 0;
+    std::int64_t count = 0;
     double seconds = 0.0;
 
     // Whether a run that has done done in elapsed seconds may go on.
-    bool Allow(long done, double elapsed) const
+    bool Allow(std::int64_t done, double elapsed) const
     {
         return (count == 0 || done < count) && (seconds <= 0.0 || elapsed < seconds);
     }

@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace tarnov::cli {
 namespace {
 
@@ -31,6 +36,13 @@ bool WriteStandardOutput(const std::string& text, std::string& error)
 bool IsStandardOutput(const std::string& path)
 {
     return path == "-";
+}
+
+void MakeStandardOutputBinary()
+{
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)

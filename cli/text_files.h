@@ -13,6 +13,10 @@ namespace tarnov::cli {
 // "-": standard output instead of a file.
 bool IsStandardOutput(const std::string& path);
 
+// Standard output takes the bytes as they are: a parameter file or CSV
+// written to "-" keeps its CR LF (Windows' text mode would make CR CR LF).
+void MakeStandardOutputBinary();
+
 // False with the reason when the file cannot be read: not a regular file
 // (a FIFO, a device, a directory; nothing blocks), larger than any parameter
 // file, or the system's reason.

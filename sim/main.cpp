@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tarnov-sensor-sim: serves a simulated TARNOV sensor on a pseudo-terminal.
-// The first line on stdout is the device path to open as the serial port.
+// tarnov-sensor-sim: serves a simulated TARNOV sensor on a pseudo-terminal
+// (or a loopback TCP port). The first line on stdout is the device path to
+// open as the serial port.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHash>
@@ -73,6 +74,10 @@ void AddFaultOptions(QCommandLineParser& parser)
     parser.addOption({"garbage", "Fault: answer with random bytes of the answer's length."});
     parser.addOption({"garbage-every", "Fault: the same for every n-th answer only, as a noisy line gives.", "n"});
     parser.addOption({"short-frames", "Fault: leave out the last 6 bytes of each answer (a frame: 30 bytes)."});
+    parser.addOption({"tcp",
+                      "Serve on 127.0.0.1:PORT instead of a pty, as a network serial server in raw TCP mode, "
+                      "one client at a time (0: a free port); the first line is then tcp://127.0.0.1:PORT.",
+                      "PORT"});
     parser.addOption({"long-frames",
                       "Fault: send each answer with its first 4 bytes once more at the end (a frame: 40 "
                       "bytes)."});
@@ -268,6 +273,13 @@ std::optional<LineOptions> ReadLine(const QCommandLineParser& parser)
     line.instant = parser.isSet("instant");
     line.halfDuplex = parser.isSet("half-duplex");
     line.processingDelay = static_cast<double>(*delayMs) / 1000.0;
+    if (parser.isSet("tcp")) {
+        const std::optional<long long> port = IntegerOption(parser, "tcp", 0, 65535);
+        if (!port)
+            return std::nullopt;
+        line.transport = tarnov::sim::Transport::Tcp;
+        line.tcpPort = static_cast<std::uint16_t>(*port);
+    }
     return line;
 }
 

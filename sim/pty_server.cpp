@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/pty_server.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -41,7 +45,8 @@ struct Reply {
 
 constexpr std::mt19937::result_type kGarbageSeed = 36;
 
-enum class Event { Stop, Input, Output, Nothing };
+// Hangup: a TCP client left; serving goes on for the next.
+enum class Event { Stop, Input, Output, Hangup, Nothing };
 
 constexpr int kBitsPerByte = 10;  // 8N1: start bit, 8 data bits, stop bit
 
@@ -82,6 +87,9 @@ struct PtyServer::Impl {
     Impl(SensorModel m, LineOptions l) : model(std::move(m)), line(l) {}
 
     bool Open(std::string* error);
+    bool OpenPty(std::string* error);
+    bool OpenTcp(std::string* error);
+    bool OpenWakePipe(std::string* error);
     void CloseAll();
     void Serve();
     void Wake();  // any thread: ends the server thread's current wait
@@ -91,13 +99,20 @@ struct PtyServer::Impl {
     bool Overlapping(const Received& request);
     void CloseLine();
     Event Wait(bool wantOutput, std::optional<Clock::time_point> deadline);
+    Event Woken();
+    void Accept();
+    Event LineFailed();
+    void DropClient();
+    bool ClientLeft() const;
     bool ReadAvailable();
+    ssize_t WriteSome(std::span<const std::uint8_t> bytes);
     Reply AnswerTo(const Frame& request);
     bool Send(const Reply& reply, Clock::time_point received);
     bool SleepUntil(Clock::time_point deadline);
     bool WriteAll(std::span<const std::uint8_t> bytes);
 
     bool Paced() const { return !line.instant && line.baud > 0; }
+    bool Tcp() const { return line.transport == Transport::Tcp; }
     Clock::duration ByteTime(std::size_t bytes) const;
     std::size_t ChunkBytes() const;
 
@@ -111,11 +126,14 @@ struct PtyServer::Impl {
 
     std::atomic<bool> vanishing = false;  // asked for, by Vanish() or a fault
     std::atomic<bool> vanished = false;   // done: the pty is closed
+    std::atomic<bool> stopping = false;
+    std::atomic<bool> dropAsked = false;  // CloseConnection
 
     const LineOptions line;
     std::string devicePath;
-    int master = -1;
+    int master = -1;    // the pty's master, or the TCP client's connection (-1 while none)
     int slave = -1;
+    int listener = -1;  // TCP
     int wakeRead = -1;
     int wakeWrite = -1;
     std::thread thread;
@@ -128,6 +146,13 @@ struct PtyServer::Impl {
 };
 
 bool PtyServer::Impl::Open(std::string* error)
+{
+    if (!(Tcp() ? OpenTcp(error) : OpenPty(error)))
+        return false;
+    return OpenWakePipe(error);
+}
+
+bool PtyServer::Impl::OpenPty(std::string* error)
 {
     master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0)
@@ -151,14 +176,42 @@ bool PtyServer::Impl::Open(std::string* error)
     ::cfmakeraw(&raw);
     if (::tcsetattr(slave, TCSANOW, &raw) != 0)
         return Fail(error, "tcsetattr");
+    if (!MakeNonBlockingCloseOnExec(master))
+        return Fail(error, "fcntl");
+    return true;
+}
 
+// Loopback only: the simulator is for this machine's programs.
+bool PtyServer::Impl::OpenTcp(std::string* error)
+{
+    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener < 0)
+        return Fail(error, "socket");
+    const int on = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);  // a restart takes its port again at once
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(line.tcpPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return Fail(error, ("bind 127.0.0.1:" + std::to_string(line.tcpPort)).c_str());
+    if (::listen(listener, 4) != 0)
+        return Fail(error, "listen");
+    socklen_t length = sizeof address;
+    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return Fail(error, "getsockname");
+    devicePath = "tcp://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    return true;
+}
+
+bool PtyServer::Impl::OpenWakePipe(std::string* error)
+{
     std::array<int, 2> wake{};
     if (::pipe(wake.data()) != 0)
         return Fail(error, "pipe");
     wakeRead = wake[0];
     wakeWrite = wake[1];
-    if (!MakeNonBlockingCloseOnExec(master) || !MakeNonBlockingCloseOnExec(wakeRead)
-        || !MakeNonBlockingCloseOnExec(wakeWrite))
+    if (!MakeNonBlockingCloseOnExec(wakeRead) || !MakeNonBlockingCloseOnExec(wakeWrite))
         return Fail(error, "fcntl");
     return true;
 }
@@ -173,6 +226,7 @@ void PtyServer::Impl::CloseAll()
 {
     Close(master);
     Close(slave);
+    Close(listener);
     Close(wakeRead);
     Close(wakeWrite);
 }
@@ -209,7 +263,7 @@ bool PtyServer::Impl::ServeNext()
     answerDone = Clock::time_point::max();
     const bool sent = Send(reply, request.at);
     answerDone = Clock::now();
-    return sent;
+    return sent || ClientLeft();
 }
 
 // Requests are taken up one at a time, so when this one is, every earlier
@@ -231,28 +285,99 @@ bool PtyServer::Impl::Overlapping(const Received& request)
 void PtyServer::Impl::CloseLine()
 {
     Close(master);
+    Close(listener);
     vanished = true;
+}
+
+// What the wake pipe brought: the end, or a connection to close.
+Event PtyServer::Impl::Woken()
+{
+    std::array<std::uint8_t, 64> drain{};
+    while (::read(wakeRead, drain.data(), drain.size()) > 0) {
+    }
+    if (stopping || vanishing)
+        return Event::Stop;
+    if (dropAsked.exchange(false) && master >= 0) {
+        DropClient();
+        return Event::Hangup;
+    }
+    return Event::Nothing;
+}
+
+// One client at a time, as a device server's raw TCP port: a second is
+// refused while the first is connected.
+void PtyServer::Impl::Accept()
+{
+    const int client = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (client < 0)
+        return;
+    if (master >= 0) {
+        ::close(client);
+        return;
+    }
+    const int on = 1;
+    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // each chunk leaves at its time
+    master = client;
+}
+
+// A pty that fails ends serving; a TCP client that fails or leaves is gone,
+// and the next may come.
+Event PtyServer::Impl::LineFailed()
+{
+    if (!Tcp())
+        return Event::Stop;
+    DropClient();
+    return Event::Hangup;
+}
+
+// What the client sent and was due goes with it.
+void PtyServer::Impl::DropClient()
+{
+    Close(master);
+    assembler = RequestAssembler{};
+    pending.clear();
+    answerDone = Clock::time_point{};
+}
+
+bool PtyServer::Impl::ClientLeft() const
+{
+    return Tcp() && master < 0 && !stopping && !vanishing;
 }
 
 // Blocks until Stop, input (which is read at once), room to write (when
 // asked for) or the deadline. A failed pty counts as Stop.
+// A TCP line also takes a client in meanwhile, and a failed client counts as Hangup.
 Event PtyServer::Impl::Wait(bool wantOutput, std::optional<Clock::time_point> deadline)
 {
-    std::array<pollfd, 2> fds{{
+    if (stopping || vanishing)
+        return Event::Stop;
+    std::array<pollfd, 3> fds{{
         {wakeRead, POLLIN, 0},
         {master, static_cast<short>(POLLIN | (wantOutput ? POLLOUT : 0)), 0},
+        {listener, POLLIN, 0},  // a negative descriptor is left out
     }};
     timespec timeout{};
     if (deadline)
         timeout = ToTimespec(*deadline - Clock::now());
     if (::ppoll(fds.data(), fds.size(), deadline ? &timeout : nullptr, nullptr) <= 0)
         return Event::Nothing;  // time is up, or a signal came
+    if (fds[0].revents != 0)
+        return Woken();
+    // The client that left is seen before the next is let in, so that one
+    // who comes back at once finds the line free.
     const short events = fds[1].revents;
-    if (fds[0].revents != 0 || (events & (POLLERR | POLLHUP | POLLNVAL)) != 0)
-        return Event::Stop;
+    Event event = Event::Nothing;
     if ((events & POLLIN) != 0)
-        return ReadAvailable() ? Event::Input : Event::Stop;
-    return (events & POLLOUT) != 0 ? Event::Output : Event::Nothing;
+        event = ReadAvailable() ? Event::Input : LineFailed();
+    else if ((events & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+        event = LineFailed();
+    else if ((events & POLLOUT) != 0)
+        event = Event::Output;
+    if (event == Event::Stop)
+        return event;
+    if (fds[2].revents != 0)
+        Accept();
+    return event;
 }
 
 bool PtyServer::Impl::ReadAvailable()
@@ -320,8 +445,10 @@ bool PtyServer::Impl::Send(const Reply& reply, Clock::time_point received)
             return false;
         // A sleep that overran skips reading; what came meanwhile must still
         // be stamped before the last byte goes out.
-        if (sent + n == answer.size() && !ReadAvailable())
+        if (sent + n == answer.size() && !ReadAvailable()) {
+            LineFailed();
             return false;
+        }
         if (!WriteAll(std::span(answer).subspan(sent, n)))
             return false;
         sent += n;
@@ -332,7 +459,8 @@ bool PtyServer::Impl::Send(const Reply& reply, Clock::time_point received)
 bool PtyServer::Impl::SleepUntil(Clock::time_point deadline)
 {
     while (Clock::now() < deadline) {
-        if (Wait(false, deadline) == Event::Stop)
+        const Event event = Wait(false, deadline);
+        if (event == Event::Stop || event == Event::Hangup)
             return false;
     }
     return true;
@@ -341,16 +469,27 @@ bool PtyServer::Impl::SleepUntil(Clock::time_point deadline)
 bool PtyServer::Impl::WriteAll(std::span<const std::uint8_t> bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(master, bytes.data(), bytes.size());
+        const ssize_t n = WriteSome(bytes);
         if (n > 0)
             bytes = bytes.subspan(static_cast<std::size_t>(n));
         else if (n < 0 && WouldBlock()) {
-            if (Wait(true, std::nullopt) == Event::Stop)
+            const Event event = Wait(true, std::nullopt);
+            if (event == Event::Stop || event == Event::Hangup)
                 return false;
-        } else if (!(n < 0 && errno == EINTR))
+        } else if (!(n < 0 && errno == EINTR)) {
+            LineFailed();
             return false;
+        }
     }
     return true;
+}
+
+// A client that has gone raises no SIGPIPE: the write fails, and it is dropped.
+ssize_t PtyServer::Impl::WriteSome(std::span<const std::uint8_t> bytes)
+{
+    if (Tcp())
+        return ::send(master, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    return ::write(master, bytes.data(), bytes.size());
 }
 
 // Zero on an instant line.
@@ -392,6 +531,7 @@ bool PtyServer::Start(std::string* error)
     }
     impl_->vanishing = false;
     impl_->vanished = false;
+    impl_->stopping = false;
     impl_->thread = std::thread([impl = impl_.get()] { impl->Serve(); });
     return true;
 }
@@ -399,6 +539,7 @@ bool PtyServer::Start(std::string* error)
 void PtyServer::Stop()
 {
     if (impl_->thread.joinable()) {
+        impl_->stopping = true;
         impl_->Wake();
         impl_->thread.join();
     }
@@ -455,5 +596,13 @@ void PtyServer::Vanish()
 }
 
 bool PtyServer::Vanished() const { return impl_->vanished; }
+
+void PtyServer::CloseConnection()
+{
+    if (!impl_->thread.joinable() || !impl_->Tcp())
+        return;
+    impl_->dropAsked = true;
+    impl_->Wake();
+}
 
 }  // namespace tarnov::sim

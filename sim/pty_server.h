@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Serves a SensorModel on a pseudo-terminal, on a thread of its own. The
-// program opens the pty's device path as its serial port.
+// Serves a SensorModel on a pseudo-terminal, on a thread of its own, or on a
+// TCP port of 127.0.0.1 as a network serial server in raw TCP mode does.
+// The program opens the pty's device path (or tcp://127.0.0.1:PORT) as its
+// serial port.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +17,11 @@
 
 namespace tarnov::sim {
 
+// Where the sensor's line is. A TCP line serves one client at a time: a
+// second connection is refused (accepted and closed at once) while one is
+// open, and a client that leaves lets the next one in.
+enum class Transport { Pty, Tcp };
+
 struct LineOptions {
     int baud = 19200;              // 10 bits a byte (8N1)
     bool instant = false;          // answer at once instead of at the line's pace
@@ -21,6 +29,8 @@ struct LineOptions {
     // The sensor has a single serial buffer: a request that overlaps (see
     // PtyServer::Overlaps) is dropped unanswered instead of queued.
     bool halfDuplex = false;
+    Transport transport = Transport::Pty;
+    std::uint16_t tcpPort = 0;  // on a TCP line; 0 takes a free one
 };
 
 class PtyServer {
@@ -34,7 +44,7 @@ public:
     bool Start(std::string* error = nullptr);
     void Stop();
 
-    // The device path the program opens, e.g. /dev/pts/3.
+    // The device path the program opens, e.g. /dev/pts/3 or tcp://127.0.0.1:4001.
     std::string DevicePath() const;
 
     // Every complete request received since the start or the last clear, in
@@ -69,8 +79,13 @@ public:
 
     // Closes the pty as a pulled USB adapter does: the program's open port
     // hangs up, the device path goes away and serving ends. Requests() still
-    // tells what arrived before.
+    // tells what arrived before. On a TCP line the connection ends and the
+    // port stops listening.
     void Vanish();
+
+    // TCP: ends the client's connection and goes on listening, as a device
+    // server does that drops an idle connection. Nothing on a pty.
+    void CloseConnection();
 
     // Whether the pty has vanished, by Vanish() or by Faults::vanishAfter.
     bool Vanished() const;

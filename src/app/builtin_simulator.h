@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated sensor built into the program: a simulator on a pty of its
-// own, started the first time its port is opened, and only then.
+// own (on a loopback TCP port where there are no ptys, or when asked for),
+// started the first time its port is opened, and only then.
 #pragma once
 
 #include <memory>
@@ -28,8 +29,8 @@ public:
     explicit BuiltInSimulator(sim::LineOptions line = SensorLikeLine());
     ~BuiltInSimulator();
 
-    // The pty's device path; starts the simulator on first use. "" when it
-    // cannot start.
+    // The pty's device path (or tcp://127.0.0.1:PORT); starts the simulator
+    // on first use. "" when it cannot start.
     std::string DevicePath();
 
     // The pty's device path while it runs, "" before; starts nothing.

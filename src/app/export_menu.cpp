@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <cstdint>
 #include <memory>
 
 #include "app/graph_captions.h"
@@ -105,9 +106,9 @@ void AddPngMenu(Program& p, const Place& place, QMenu* menu)
     }
 }
 
-QString Lines(long n)
+QString Lines(std::int64_t n)
 {
-    return n == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(n);
+    return n == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(static_cast<qlonglong>(n));
 }
 
 QString LogText(const MeasurementLog& log)

@@ -111,8 +111,8 @@ QString LinkIndicator::Explanation() const
     return QObject::tr("%1\nLast error: %2\nTime-outs since the port was opened: %3\n"
                        "Garbled replies since the port was opened: %4")
         .arg(state, error)
-        .arg(timeouts_)
-        .arg(garbled_);
+        .arg(static_cast<qlonglong>(timeouts_))
+        .arg(static_cast<qlonglong>(garbled_));
 }
 
 void InstallLinkIndicator(Program& p)

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "link/link_state.h"
@@ -43,8 +44,8 @@ private:
     QTimer idle_;  // single shot, started anew by every answer
     State state_ = State::Off;
     std::string lastError_;  // as the status line had it
-    int timeouts_ = 0;       // since the port was opened
-    int garbled_ = 0;        // since the port was opened
+    std::int64_t timeouts_ = 0;// since the port was opened
+    std::int64_t garbled_ = 0; // since the port was opened
 };
 
 // Puts a LinkIndicator on PANEL's lamp and lets the link report to it.

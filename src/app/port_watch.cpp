@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "app/view_menu.h"
 #include "platform/io/com_services.h"
+#include "platform/io/port_address.h"
 #include "platform/io/port_directory.h"
 
 namespace tarnov {
@@ -45,6 +46,11 @@ PortWatch::PortWatch(Program& p, QObject* parent) : QObject(parent), p_(p)
     timer_.setInterval(kPortWatchInterval);
     connect(&timer_, &QTimer::timeout, this, &PortWatch::Look);
     timer_.start();
+    connect(&probe_, &QTcpSocket::connected, this, [this] {
+        probe_.abort();
+        if (Waiting())
+            Reconnect(p_.link.line.com());
+    });
 }
 
 void PortWatch::SetReconnect(bool on)
@@ -63,18 +69,35 @@ void PortWatch::Take(LinkEvent event)
     inUse_ = entry != nullptr && LastingIdentity(entry->facts) ? std::optional(entry->facts) : std::nullopt;
 }
 
+// Only a port that was lost comes back; one that never opened is the user's to pick.
+bool PortWatch::Waiting() const
+{
+    return reconnect_ && inUse_ && !p_.link.line.IsOpen() && !platform::LostReason(p_.link.line.com()).empty() &&
+           !p_.link.line.Busy();
+}
+
 void PortWatch::Look()
 {
-    // Only a port that was lost comes back; one that never opened is the user's to pick.
-    if (!reconnect_ || !inUse_ || p_.link.line.IsOpen() || platform::LostReason(p_.link.line.com()).empty() ||
-        p_.link.line.Busy())
+    if (!Waiting())
         return;
+    if (platform::IsTcpPortName(inUse_->systemLocation)) {
+        ProbeServer();
+        return;
+    }
     platform::RefreshSystemPorts();
     for (const platform::PortEntry& entry : platform::PortDirectory())
         if (platform::SameAdapter(entry.facts, *inUse_) && DeviceThere(entry)) {
             Reconnect(entry.number);
             return;
         }
+}
+
+void PortWatch::ProbeServer()
+{
+    if (probe_.state() != QAbstractSocket::UnconnectedState)
+        return;  // the last try is still on its way
+    const platform::PortAddress server = platform::ParsePortName(inUse_->systemLocation, false);
+    probe_.connectToHost(QString::fromStdString(server.host), server.port);
 }
 
 // The set-up runs as an action on the line, and only while the line is idle

@@ -4,6 +4,9 @@
 // lost and the same adapter appears again, the port set-up runs on it by
 // itself, unless the user turned that off.
 //
+// A network serial server (tcp://HOST:PORT) is the same port whenever it
+// answers at that address.
+//
 // A pty (the simulator, a network serial server) has no serial number, and
 // its number is given to the next pty of any program once it closes, so a
 // bare /dev/pts/N is never reconnected: a link that is made to point at the
@@ -12,6 +15,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <chrono>
@@ -46,9 +50,15 @@ signals:
 
 private:
     void Reconnect(int number);
+    bool Waiting() const;
+    void ProbeServer();
+
 
     Program& p_;
     QTimer timer_;
+    // A network serial server has come back once it takes a connection;
+    // the probe asks without holding the program up, and lets go at once.
+    QTcpSocket probe_;
     std::optional<platform::PortFacts> inUse_;  // the adapter of the port last open
     bool reconnect_ = true;
 };

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 #include "files/measurement_csv.h"
@@ -32,7 +33,7 @@ public:
     void Record(const MeasurementValues& m);
 
     bool recording() const { return file_.isOpen(); }
-    long lines() const { return lines_; }  // of the log running or last run
+    std::int64_t lines() const { return lines_; }  // of the log running or last run
     QString path() const { return path_; }
     const QString& error() const { return error_; }  // why the log stopped by itself
 
@@ -45,7 +46,7 @@ private:
     LogFile file_;
     QString path_;
     double startTime_ = 0.0;
-    long lines_ = 0;
+    std::int64_t lines_ = 0;
     QString error_;
 };
 

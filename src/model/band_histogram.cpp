@@ -27,7 +27,7 @@ void BandHistogram::Add(int value)
         ++counts_[static_cast<std::size_t>(bin)];
 }
 
-long BandHistogram::highest() const
+std::int64_t BandHistogram::highest() const
 {
     return *std::max_element(counts_.begin(), counts_.begin() + bins_);
 }

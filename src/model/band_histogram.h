@@ -38,18 +38,18 @@ public:
     int binWidth() const { return width_; }
     int binFrom(int bin) const { return from_ + bin * width_; }      // first value of the bin
     int binTo(int bin) const { return binFrom(bin) + width_ - 1; }  // last value of the bin
-    long count(int bin) const { return counts_[static_cast<std::size_t>(bin)]; }
-    long below() const { return below_; }  // values before the first bin
-    long above() const { return above_; }  // values after the last bin
-    long highest() const;                  // the largest bin count
+    std::int64_t count(int bin) const { return counts_[static_cast<std::size_t>(bin)]; }
+    std::int64_t below() const { return below_; }  // values before the first bin
+    std::int64_t above() const { return above_; }  // values after the last bin
+    std::int64_t highest() const;               // the largest bin count
 
 private:
     int from_ = 0;
     int width_ = 1;
     int bins_ = 0;
-    std::array<long, kMaxBins> counts_{};
-    long below_ = 0;
-    long above_ = 0;
+    std::array<std::int64_t, kMaxBins> counts_{};
+    std::int64_t below_ = 0;
+    std::int64_t above_ = 0;
 };
 
 }  // namespace tarnov

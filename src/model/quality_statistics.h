@@ -5,6 +5,7 @@
 // however long it runs. Pure.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "model/band_histogram.h"
@@ -30,11 +31,11 @@ public:
     // Forgets every value; the band stays until the next reply brings one.
     void Reset();
 
-    long count() const { return mvalue_.count(); }
+    std::int64_t count() const { return mvalue_.count(); }
     const RunningStatistics& mvalue() const { return mvalue_; }
     const RunningStatistics& umValue() const { return umValue_; }
     std::optional<Band> band() const { return band_; }
-    long outOfBand() const { return outOfBand_; }
+    std::int64_t outOfBand() const { return outOfBand_; }
     std::optional<double> outOfBandShare() const;  // 0 to 1; none without values
     const std::optional<BandHistogram>& histogram() const { return histogram_; }
 
@@ -50,7 +51,7 @@ private:
     RunningStatistics umValue_;
     std::optional<Band> band_;
     std::optional<BandHistogram> histogram_;
-    long outOfBand_ = 0;
+    std::int64_t outOfBand_ = 0;
 };
 
 }  // namespace tarnov

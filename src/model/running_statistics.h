@@ -3,6 +3,7 @@
 // values, in constant memory. Pure.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace tarnov {
@@ -14,7 +15,7 @@ class RunningStatistics {
 public:
     void Add(double x);
 
-    long count() const { return count_; }
+    std::int64_t count() const { return count_; }
     std::optional<double> mean() const;  // none without values
     std::optional<double> min() const;
     std::optional<double> max() const;
@@ -23,7 +24,7 @@ public:
     std::optional<double> sampleStdDev() const;
 
 private:
-    long count_ = 0;
+    std::int64_t count_ = 0;
     double mean_ = 0.0;
     double m2_ = 0.0;  // sum of squared deviations from the running mean
     double min_ = 0.0;

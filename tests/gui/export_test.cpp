@@ -159,7 +159,7 @@ TEST_F(Export, RecordingWritesEveryReplyOfRunModeAsALineFlushedAtOnce)
 
     // While run mode runs, the file on disk already holds every line counted so far.
     qsizetype onDiskWhileRunning = -1;
-    long countedWhileRunning = -1;
+    std::int64_t countedWhileRunning = -1;
     WhenReady([this] { return p().measurementLog.lines() >= 3; },
               [&] {
                   countedWhileRunning = p().measurementLog.lines();

@@ -50,7 +50,7 @@ protected:
     }
 
     std::vector<int> Logged() const { return LoggedMvalues(dir_.filePath("log.csv")); }
-    long Counted() { return FindStatisticsWindow(*p().panel)->statistics().count(); }
+    std::int64_t Counted() { return FindStatisticsWindow(*p().panel)->statistics().count(); }
     QString Messages() { return MessagesOf(p())->log().Text(); }
     QString LampTip() { return p().main().LEDLink->toolTip(); }
     QString LampWhenTold() const { return lampWhenTold_; }
@@ -83,7 +83,7 @@ TEST_P(GarbledReplies, NoiseOnEveryThirdReplyIsNeitherRecordedNorCountedAndTheLi
     ASSERT_GE(logged.size(), 8u) << "the live mode measured on between the garbled replies";
     for (const int mvalue : logged)
         EXPECT_NE((mvalue - 100) % 3, 0) << "a garbled reply was recorded: Mvalue " << mvalue;
-    EXPECT_EQ(Counted(), static_cast<long>(logged.size())) << "the statistics count what was recorded";
+    EXPECT_EQ(Counted(), static_cast<std::int64_t>(logged.size())) << "the statistics count what was recorded";
     const auto garbled = Messages().count(QString::fromLatin1(kGarbledText));
     EXPECT_GE(garbled, 4) << "each garbled reply between good ones is told";
     EXPECT_TRUE(LampTip().contains(QStringLiteral("Garbled replies since the port was opened: %1").arg(garbled)))

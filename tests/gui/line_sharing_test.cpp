@@ -243,7 +243,7 @@ TEST_P(EveryLiveModeEveryAction, TheActionTakesItsOwnReplyAndTheLiveModeGoesOnWi
     action.check(p(), sensor(), *this);
     const std::vector<int> logged = LoggedMvalues(LogPath());
     EXPECT_GE(logged.size(), 3u);
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), kMarkedMvalue), static_cast<long>(logged.size()))
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), kMarkedMvalue), static_cast<std::int64_t>(logged.size()))
         << "only measurement replies reach the log";
     EXPECT_EQ(p().main().NUMMvalueReadout->value(), kMarkedMvalue) << "and the readouts";
 

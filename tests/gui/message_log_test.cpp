@@ -40,7 +40,7 @@ TEST_F(MessageLogTest, ListsEveryStatusTextInOrderWithItsTimeAfterStartUpAndAGet
     Click(p().main().BTNGet);
     const std::vector<std::string> all = Texts(window.log());
     ASSERT_EQ(all.size(), startUp.size() + shown->size());
-    EXPECT_TRUE(std::equal(shown->begin(), shown->end(), all.begin() + static_cast<long>(startUp.size())))
+    EXPECT_TRUE(std::equal(shown->begin(), shown->end(), all.begin() + static_cast<std::int64_t>(startUp.size())))
         << "the GET's texts follow in the order shown";
     EXPECT_EQ(shown->front(), "Waiting for parameter-frame ...");
     EXPECT_EQ(all.back(), p().main().TEXTStatus->text().toStdString());

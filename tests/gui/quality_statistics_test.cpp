@@ -119,7 +119,7 @@ TEST_F(QualityStatisticsWindow, RunModeForAFewSecondsCountsEveryReplyTakenFromTh
     ASSERT_GE(replies.size(), 3u);
     replies.pop_back();
     const QualityStatistics& q = window.statistics();
-    EXPECT_EQ(q.count(), static_cast<long>(replies.size()));
+    EXPECT_EQ(q.count(), static_cast<std::int64_t>(replies.size()));
     ASSERT_TRUE(q.mvalue().mean());
     EXPECT_NEAR(*q.mvalue().mean(), MeanOf(replies), 1e-9 * MeanOf(replies));
     EXPECT_EQ(q.band(), (Band{replies.back().tVal, replies.back().tol})) << "the band the sensor reports";
@@ -159,7 +159,7 @@ TEST_F(QualityStatisticsWindow, BothLiveModesFeedItWithTheValuesOfEachReply)
             EXPECT_TRUE(Shows(s.objectName, QString::fromUtf8(s.text))) << s.objectName << ": " << Text(s.objectName).toStdString();
         const std::optional<BandHistogram>& h = window.statistics().histogram();
         ASSERT_TRUE(h);
-        long inBins = 0;
+        std::int64_t inBins = 0;
         for (int bin = 0; bin < h->bins(); ++bin)
             inBins += h->count(bin);
         EXPECT_EQ(inBins + h->below() + h->above(), 40);
@@ -170,7 +170,7 @@ TEST_F(QualityStatisticsWindow, BothLiveModesFeedItWithTheValuesOfEachReply)
 struct Restart {
     const char* name;
     // Runs while run mode runs; gives back how many replies the window had counted before it.
-    std::function<long(Program&, StatisticsWindow&)> act;
+    std::function<std::int64_t(Program&, StatisticsWindow&)> act;
     // The restart's message in the window.
     std::function<std::string(const SentReplies::Reply& before)> message;
     // Which of the replies run mode took count after the restart.
@@ -182,7 +182,7 @@ constexpr std::uint16_t kTargetStep = 7;
 const Restart kRestarts[] = {
     {"reset_button",
      [](Program&, StatisticsWindow& window) {
-         const long before = window.statistics().count();
+         const std::int64_t before = window.statistics().count();
          Click(window.findChild<QPushButton*>("BTNStatisticsReset"));
          return before;
      },
@@ -211,7 +211,7 @@ TEST_F(QualityStatisticsWindow, ResetAndANewTargetValueRestartIt)
         Start({sensor.device()});
         StatisticsWindow& window = Open();
         SentReplies sent(sensor);
-        auto countedBefore = std::make_shared<long>(-1);
+        auto countedBefore = std::make_shared<std::int64_t>(-1);
         WhenReady([&window] { return window.statistics().count() >= 20; },
                   [this, &r, &window, countedBefore, &sent] {
                       *countedBefore = r.act(p(), window);
@@ -235,7 +235,7 @@ TEST_F(QualityStatisticsWindow, ResetAndANewTargetValueRestartIt)
             counted.assign(replies.begin() + *countedBefore, replies.end());
         }
         ASSERT_FALSE(counted.empty());
-        EXPECT_EQ(window.statistics().count(), static_cast<long>(counted.size()));
+        EXPECT_EQ(window.statistics().count(), static_cast<std::int64_t>(counted.size()));
         EXPECT_NEAR(*window.statistics().mvalue().mean(), MeanOf(counted), 1e-9 * MeanOf(counted));
         EXPECT_TRUE(Shows("TEXTStatisticsCount", QString::number(counted.size())));
         EXPECT_EQ(Text("TEXTStatisticsMessage").toStdString(), r.message(first));

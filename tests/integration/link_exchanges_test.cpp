@@ -14,7 +14,8 @@
 namespace tarnov::testing {
 namespace {
 
-class LinkExchanges : public ::testing::Test {
+// Every exchange the same over a serial line and a network serial server.
+class LinkExchanges : public ::testing::TestWithParam<sim::Transport> {
 protected:
     void SetUp() override
     {
@@ -38,12 +39,12 @@ protected:
         });
     }
 
-    SimulatedSensor sensor;
+    SimulatedSensor sensor{{}, InstantLine(GetParam())};
     LinkState link;
     std::vector<std::string> shown;
 };
 
-TEST_F(LinkExchanges, LineCheckAcceptsOnlyTheReplySync00AA)
+TEST_P(LinkExchanges, LineCheckAcceptsOnlyTheReplySync00AA)
 {
     EXPECT_EQ(CheckComLine(link, Packet{}), 1);
     EXPECT_EQ(link.pp[0], 170);
@@ -55,7 +56,7 @@ TEST_F(LinkExchanges, LineCheckAcceptsOnlyTheReplySync00AA)
     EXPECT_EQ(shown.back(), "read error - not sync byte 0xAA!");
 }
 
-TEST_F(LinkExchanges, ShortReplyTimesOutAndLeavesNothingBehindForTheNextExchange)
+TEST_P(LinkExchanges, ShortReplyTimesOutAndLeavesNothingBehindForTheNextExchange)
 {
     AlterAnswers([](const Frame&, std::vector<std::uint8_t>& a) { a.resize(30); });
     EXPECT_EQ(CheckComLine(link, Packet{}), 0);
@@ -70,7 +71,7 @@ TEST_F(LinkExchanges, ShortReplyTimesOutAndLeavesNothingBehindForTheNextExchange
 // The reply limit is the line's setting, and so is the clock it runs on: a
 // time-out path runs in a few milliseconds, still on the pty, with the same
 // texts, and tdiff reads the line's clock.
-TEST_F(LinkExchanges, TheLinesLimitAndClockSetWhenAWaitGivesUp)
+TEST_P(LinkExchanges, TheLinesLimitAndClockSetWhenAWaitGivesUp)
 {
     sensor.server().SetAnswerHook([](const Frame&, std::vector<std::uint8_t>) { return std::vector<std::uint8_t>{}; });
     link.line.replyLimit = 0.04;
@@ -82,7 +83,7 @@ TEST_F(LinkExchanges, TheLinesLimitAndClockSetWhenAWaitGivesUp)
     EXPECT_FALSE(link.line.ReplyDue());
 }
 
-TEST_F(LinkExchanges, FortyBytesAtOnceDecodeTheFirst36AndDiscardTheRest)
+TEST_P(LinkExchanges, FortyBytesAtOnceDecodeTheFirst36AndDiscardTheRest)
 {
     AlterAnswers([](const Frame&, std::vector<std::uint8_t>& a) { a.insert(a.end(), {1, 2, 3, 4}); });
     EXPECT_TRUE(RequestParameterSet(link, EEPROM, Packet{}));
@@ -92,7 +93,7 @@ TEST_F(LinkExchanges, FortyBytesAtOnceDecodeTheFirst36AndDiscardTheRest)
     EXPECT_EQ(link.szStatus, "Parameter-frame received! - Line Ok!");
 }
 
-TEST_F(LinkExchanges, GetRequestCarriesTheGivenSetAndTakesAnyReplyFrame)
+TEST_P(LinkExchanges, GetRequestCarriesTheGivenSetAndTakesAnyReplyFrame)
 {
     Packet request{};
     request[3] = 0xBEEF;
@@ -105,7 +106,7 @@ TEST_F(LinkExchanges, GetRequestCarriesTheGivenSetAndTakesAnyReplyFrame)
     EXPECT_EQ(shown.back(), "Waiting for parameter-frame ...");
 }
 
-TEST_F(LinkExchanges, SendDoesNotWaitButItsAnswerStillLandsInThePacket)
+TEST_P(LinkExchanges, SendDoesNotWaitButItsAnswerStillLandsInThePacket)
 {
     Packet words{};
     words[0] = 999;
@@ -118,7 +119,7 @@ TEST_F(LinkExchanges, SendDoesNotWaitButItsAnswerStillLandsInThePacket)
     EXPECT_EQ(sensor.eeprom()[0], 999);
 }
 
-TEST_F(LinkExchanges, FirmwareTextIsReadWithoutProcessingEventsAndTheCallbackComesBack)
+TEST_P(LinkExchanges, FirmwareTextIsReadWithoutProcessingEventsAndTheCallbackComesBack)
 {
     bool eventRan = false;
     QTimer::singleShot(0, [&] { eventRan = true; });
@@ -129,7 +130,7 @@ TEST_F(LinkExchanges, FirmwareTextIsReadWithoutProcessingEventsAndTheCallbackCom
     EXPECT_EQ(CheckComLine(link, Packet{}), 1) << "the receive callback is installed again";
 }
 
-TEST_F(LinkExchanges, FirmwareAnswersOfTheWrongLengthDecodeNothing)
+TEST_P(LinkExchanges, FirmwareAnswersOfTheWrongLengthDecodeNothing)
 {
     struct Case {
         std::size_t bytes;
@@ -145,7 +146,7 @@ TEST_F(LinkExchanges, FirmwareAnswersOfTheWrongLengthDecodeNothing)
     }
 }
 
-TEST_F(LinkExchanges, HardwareRequestCarriesThePacketAsItStands)
+TEST_P(LinkExchanges, HardwareRequestCarriesThePacketAsItStands)
 {
     link.pp[0] = 170;
     EXPECT_TRUE(RequestHardwareDescription(link));
@@ -156,6 +157,9 @@ TEST_F(LinkExchanges, HardwareRequestCarriesThePacketAsItStands)
     EXPECT_FALSE(RequestHardwareDescription(link));
     EXPECT_EQ(link.szStatus, "Timeout-RS-232...");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLines, LinkExchanges,
+                         ::testing::Values(sim::Transport::Pty, sim::Transport::Tcp), TransportName);
 
 TEST(PortOpen, ErrorCodesHaveTheirMessages)
 {

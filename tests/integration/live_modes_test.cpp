@@ -58,7 +58,7 @@ protected:
         };
     }
 
-    long Requests(std::uint16_t command) const
+    std::int64_t Requests(std::uint16_t command) const
     {
         const std::vector<std::uint16_t> sent = sensor.commands();
         return std::count(sent.begin(), sent.end(), command);
@@ -116,7 +116,7 @@ TEST_F(LiveModes, ActionsAskedForInRunModeGoOutBetweenMeasurementsInOrder)
     const std::vector<std::uint16_t> sent = sensor.commands();
     const std::vector<std::uint16_t> expected{cmd::Measurement, cmd::Measurement, cmd::GetEeprom, cmd::GetRam,
                                               cmd::Measurement, cmd::Measurement};
-    EXPECT_EQ(std::vector<std::uint16_t>(sent.end() - static_cast<long>(expected.size()), sent.end()), expected);
+    EXPECT_EQ(std::vector<std::uint16_t>(sent.end() - static_cast<std::int64_t>(expected.size()), sent.end()), expected);
     EXPECT_EQ(given, (std::vector<std::uint16_t>{101, 102, 103}));
 }
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's faults as a program sees them: bytes read through
-// QSerialPort on the simulator's real pty.
+// QSerialPort on the simulator's real pty, or through a QTcpSocket.
 #include "sim/pty_server.h"
 
 #include <QFile>
+#include <QUrl>
 #include <QSerialPort>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,13 +39,23 @@ Faults FaultsWith(Change change)
     return f;
 }
 
-// The program's side of the line, opened on the simulator's pty.
+// The program's side of the line, opened on the simulator's pty or TCP port.
 class Client {
 public:
     explicit Client(const std::string& path)
     {
-        port_.setPortName(QString::fromStdString(path));
-        opened_ = port_.open(QIODevice::ReadWrite);
+        const QString name = QString::fromStdString(path);
+        if (name.startsWith(QStringLiteral("tcp://"))) {
+            auto socket = std::make_unique<QTcpSocket>();
+            const QUrl url(name);
+            socket->connectToHost(url.host(), static_cast<quint16>(url.port()));
+            opened_ = socket->waitForConnected(5000);
+            port_ = std::move(socket);
+        } else {
+            auto serial = std::make_unique<QSerialPort>(name);
+            opened_ = serial->open(QIODevice::ReadWrite);
+            port_ = std::move(serial);
+        }
     }
 
     bool opened() const { return opened_; }
@@ -50,11 +63,11 @@ public:
     // Writes a request; returns the answer as it came, one piece a read.
     std::vector<QByteArray> Pieces(std::uint16_t command, const Packet& words = kWords)
     {
-        port_.write(Bytes(EncodeFrame(kRequestSync, command, words)));
-        port_.waitForBytesWritten(kQuietMs);
+        port_->write(Bytes(EncodeFrame(kRequestSync, command, words)));
+        port_->waitForBytesWritten(kQuietMs);
         std::vector<QByteArray> pieces;
-        while (port_.bytesAvailable() > 0 || port_.waitForReadyRead(kQuietMs))
-            pieces.push_back(port_.readAll());
+        while (port_->bytesAvailable() > 0 || port_->waitForReadyRead(kQuietMs))
+            pieces.push_back(port_->readAll());
         return pieces;
     }
 
@@ -67,11 +80,12 @@ public:
     }
 
 private:
-    QSerialPort port_;
+    std::unique_ptr<QIODevice> port_;
     bool opened_ = false;
 };
 
-class SimFaults : public ::testing::Test {
+// Each fault the same on a pty and on a TCP line.
+class SimFaults : public ::testing::TestWithParam<Transport> {
 protected:
     void SetUp() override
     {
@@ -81,11 +95,13 @@ protected:
         ASSERT_TRUE(client_->opened());
     }
 
-    PtyServer server_{SensorModel{}, testing::InstantLine()};
+    bool OnPty() const { return GetParam() == Transport::Pty; }
+
+    PtyServer server_{SensorModel{}, testing::InstantLine(GetParam())};
     std::optional<Client> client_;
 };
 
-TEST_F(SimFaults, DistortedAnswersArriveWithTheFaultsBytes)
+TEST_P(SimFaults, DistortedAnswersArriveWithTheFaultsBytes)
 {
     const QByteArray reply = LineCheckReply();
     QByteArray swapped = reply;
@@ -111,7 +127,7 @@ TEST_F(SimFaults, DistortedAnswersArriveWithTheFaultsBytes)
     }
 }
 
-TEST_F(SimFaults, GarbageHasTheAnswersLengthButNotItsBytes)
+TEST_P(SimFaults, GarbageHasTheAnswersLengthButNotItsBytes)
 {
     server_.SetFaults(FaultsWith([](Faults& f) { f.garbage = true; }));
     const QByteArray garbage = client_->Ask(cmd::LineCheck);
@@ -120,7 +136,7 @@ TEST_F(SimFaults, GarbageHasTheAnswersLengthButNotItsBytes)
     EXPECT_EQ(client_->Ask(cmd::FirmwareText).size(), kFirmwareTextSize);
 }
 
-TEST_F(SimFaults, SilentAfterNRequestsHearsThemButAnswersNoMoreUntilCleared)
+TEST_P(SimFaults, SilentAfterNRequestsHearsThemButAnswersNoMoreUntilCleared)
 {
     EXPECT_EQ(client_->Ask(cmd::LineCheck), LineCheckReply()) << "counted from when the fault is set";
     server_.SetFaults(FaultsWith([](Faults& f) { f.silentAfter = 2; }));
@@ -137,7 +153,7 @@ TEST_F(SimFaults, SilentAfterNRequestsHearsThemButAnswersNoMoreUntilCleared)
     EXPECT_EQ(ram, DefaultParameterPacket(SensorConfig{})) << "an unanswered SEND stored nothing";
 }
 
-TEST_F(SimFaults, FaultsLimitedToACommandLeaveTheOthersAlone)
+TEST_P(SimFaults, FaultsLimitedToACommandLeaveTheOthersAlone)
 {
     server_.SetFaults(FaultsWith([](Faults& f) {
         f.commands = {cmd::Measurement};
@@ -152,7 +168,7 @@ TEST_F(SimFaults, FaultsLimitedToACommandLeaveTheOthersAlone)
 
 // Pieces can merge when the reader is late, so only most of them must be
 // single bytes; an answer written at once arrives in one piece or a few.
-TEST_F(SimFaults, SplitAnswersArriveByteByByte)
+TEST_P(SimFaults, SplitAnswersArriveByteByByte)
 {
     server_.SetFaults(FaultsWith([](Faults& f) { f.splitGap = milliseconds(10); }));
     const std::vector<QByteArray> pieces = client_->Pieces(cmd::LineCheck);
@@ -163,7 +179,7 @@ TEST_F(SimFaults, SplitAnswersArriveByteByByte)
     EXPECT_GE(pieces.size(), static_cast<std::size_t>(kFrameSize / 2));
 }
 
-TEST_F(SimFaults, VanishingHangsUpTheProgramsPortAndRemovesTheDevice)
+TEST_P(SimFaults, VanishingHangsUpTheProgramsPortAndRemovesTheDevice)
 {
     using namespace platform;
     const std::string device = server_.DevicePath();
@@ -177,13 +193,15 @@ TEST_F(SimFaults, VanishingHangsUpTheProgramsPortAndRemovesTheDevice)
     EXPECT_FALSE(IsComOpen(1));
     // The server thread finishes its side on its own time.
     EXPECT_TRUE(testing::ProcessEventsUntil([&] { return server_.Vanished(); }));
-    EXPECT_TRUE(testing::ProcessEventsUntil([&] { return !QFile::exists(QString::fromStdString(device)); }));
-    EXPECT_LT(OpenComConfig(1, device, 19200, kParityNone, 8, 1, 4096, 4096), 0) << "the device is gone";
+    if (OnPty()) {
+        EXPECT_TRUE(testing::ProcessEventsUntil([&] { return !QFile::exists(QString::fromStdString(device)); }));
+    }
+    EXPECT_EQ(OpenComConfig(1, device, 19200, kParityNone, 8, 1, 4096, 4096), kErrCannotOpen) << "the device is gone";
     SetPortLostHandler({});
     CloseCom(1);
 }
 
-TEST_F(SimFaults, VanishAfterNRequestsAnswersThemThenPullsTheAdapter)
+TEST_P(SimFaults, VanishAfterNRequestsAnswersThemThenPullsTheAdapter)
 {
     server_.SetFaults(FaultsWith([](Faults& f) { f.vanishAfter = 1; }));
     EXPECT_EQ(client_->Ask(cmd::LineCheck), LineCheckReply());
@@ -191,7 +209,44 @@ TEST_F(SimFaults, VanishAfterNRequestsAnswersThemThenPullsTheAdapter)
     EXPECT_TRUE(client_->Ask(cmd::LineCheck).isEmpty());
     EXPECT_TRUE(testing::ProcessEventsUntil([&] { return server_.Vanished(); }));
     EXPECT_EQ(server_.Requests().size(), 2u);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(server_.DevicePath())));
+    if (OnPty()) {
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(server_.DevicePath())));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLines, SimFaults, ::testing::Values(Transport::Pty, Transport::Tcp),
+                         testing::TransportName);
+
+// A device server that closes the connection (its idle time-out, a restart)
+// loses the port as a pulled adapter does; it is open again once the server
+// takes connections. One client at a time: a second is refused while one is in.
+TEST(TcpLine, AClosedConnectionIsALostPortAndTheServerTakesTheNextClient)
+{
+    using namespace platform;
+    PtyServer server{SensorModel{}, testing::InstantLine(Transport::Tcp)};
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    const std::string device = server.DevicePath();
+    ASSERT_EQ(OpenComConfig(1, device, 19200, kParityNone, 8, 1, 4096, 4096), 0);
+    Client second(device);
+    EXPECT_TRUE(second.Ask(cmd::LineCheck).isEmpty()) << "a second client is refused while one is in";
+
+    std::vector<std::string> reasons;
+    SetPortLostHandler([&](int, const std::string& reason) { reasons.push_back(reason); });
+    server.CloseConnection();
+    EXPECT_TRUE(testing::ProcessEventsUntil([&] { return !reasons.empty(); }));
+    EXPECT_FALSE(IsComOpen(1));
+    EXPECT_EQ(LostReason(1), "the server closed the connection");
+
+    ASSERT_EQ(OpenComConfig(1, device, 19200, kParityNone, 8, 1, 4096, 4096), 0) << LastOpenError(1);
+    const Frame request = EncodeFrame(kRequestSync, cmd::LineCheck, kWords);
+    ASSERT_EQ(ComWrt(1, reinterpret_cast<const char*>(request.data()), kFrameSize), kFrameSize);
+    std::array<char, kFrameSize> reply{};
+    ASSERT_EQ(ComRd(1, reply.data(), kFrameSize), kFrameSize);
+    EXPECT_EQ(QByteArray(reply.data(), kFrameSize), LineCheckReply());
+    EXPECT_EQ(reasons.size(), 1u) << "reported once";
+    SetPortLostHandler({});
+    CloseCom(1);
 }
 
 }  // namespace

@@ -923,7 +923,7 @@ TEST_F(TarnovctlTest, ManPagesNameEveryCommandAndOptionTheProgramsOffer)
 }
 
 // The count in "N measurements in T s: R per s" on standard error; -1 without it.
-long SummaryCount(const std::string& err)
+std::int64_t SummaryCount(const std::string& err)
 {
     const std::size_t at = err.find(" measurements in ");
     const std::size_t from = err.rfind("tarnovctl: ", at);
@@ -948,7 +948,7 @@ TEST_F(TarnovctlTest, MeasureEndsByItselfAtTheFirstLimitReached)
 {
     struct Case {
         QStringList limits;
-        long lines;  // -1: as many as the time allowed
+        std::int64_t lines;  // -1: as many as the time allowed
         double seconds;
     };
     for (const Case& c : {Case{{"--duration", "0.6"}, -1, 0.6}, Case{{"--count", "3", "--duration", "30"}, 3, 30.0},
@@ -961,13 +961,13 @@ TEST_F(TarnovctlTest, MeasureEndsByItselfAtTheFirstLimitReached)
         ASSERT_EQ(run.status, 0) << run.err;
         ExpectWholeCsvLines(run.out);
         const auto lines = CsvRows(run.out);
-        const long measured = static_cast<long>(lines.size()) - 1;
+        const std::int64_t measured = static_cast<std::int64_t>(lines.size()) - 1;
         if (c.lines >= 0)
             EXPECT_EQ(measured, c.lines);
         else
             EXPECT_GE(measured, 3) << "measures for the whole time";
         EXPECT_EQ(SummaryCount(run.err), measured) << run.err;
-        EXPECT_EQ(static_cast<long>(AnswersTo(sensor.requests()).size()), measured) << "a line for every reply";
+        EXPECT_EQ(static_cast<std::int64_t>(AnswersTo(sensor.requests()).size()), measured) << "a line for every reply";
         // The last request went out before the time was up: the reply before
         // it came earlier (the times are rounded to ms).
         if (measured >= 2) {
@@ -993,7 +993,7 @@ std::string StatisticsValue(const std::string& err, const std::string& quantity)
 // column names first).
 struct CsvQuality {
     double mean = 0.0;
-    long outOfBand = 0;
+    std::int64_t outOfBand = 0;
 };
 
 CsvQuality QualityOf(const std::vector<std::string>& lines)
@@ -1067,9 +1067,9 @@ TEST_F(TarnovctlTest, MeasureIntoHeadStopsCleanlyOnceHeadHasItsLines)
     EXPECT_EQ(Lines(out).size(), 11u) << out;
     EXPECT_EQ(CsvRows(out).size(), 3u) << out;
     EXPECT_NE(err.find("status 0\n"), std::string::npos) << "no SIGPIPE (status 141) nor failure: " << err;
-    const long written = SummaryCount(err);
+    const std::int64_t written = SummaryCount(err);
     EXPECT_GE(written, 2) << err;
-    EXPECT_EQ(static_cast<long>(AnswersTo(sensor.requests()).size()), written + 1)
+    EXPECT_EQ(static_cast<std::int64_t>(AnswersTo(sensor.requests()).size()), written + 1)
         << "stopped at the first line nobody took, long before the 2 s";
 }
 
@@ -1094,10 +1094,10 @@ TEST_F(TarnovctlTest, MeasureUntilStoppedEndsCleanlyOnSigintOrSigterm)
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.exitCode(), 0) << err;
         ExpectWholeCsvLines(out);
-        const long measured = static_cast<long>(CsvRows(out).size()) - 1;
+        const std::int64_t measured = static_cast<std::int64_t>(CsvRows(out).size()) - 1;
         EXPECT_EQ(SummaryCount(err), measured) << err;
         EXPECT_EQ(StatisticsValue(err, "count"), std::to_string(measured)) << "and in the statistics: " << err;
-        EXPECT_EQ(static_cast<long>(AnswersTo(sensor.requests()).size()), measured)
+        EXPECT_EQ(static_cast<std::int64_t>(AnswersTo(sensor.requests()).size()), measured)
             << "the reply awaited when the signal came is written too";
     }
 }

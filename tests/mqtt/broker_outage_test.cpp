@@ -35,9 +35,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // The seq numbers of a sensor's lines in a watch's output, in their order.
-std::vector<long> WatchedSeqs(const std::string& out, const std::string& sensorId)
+std::vector<std::int64_t> WatchedSeqs(const std::string& out, const std::string& sensorId)
 {
-    std::vector<long> seqs;
+    std::vector<std::int64_t> seqs;
     std::stringstream stream(out);
     for (std::string line; std::getline(stream, line);)
         if (line.rfind(sensorId + ",", 0) == 0)
@@ -80,14 +80,14 @@ TEST(BrokerOutage, EverySeqIsReceivedOrCountedAsDroppedAcrossARestart)
 
     // Everything the broker took reaches the watch, once each, in order.
     EXPECT_TRUE(watch->WaitFor([&](const std::string& out, const std::string&) {
-        return static_cast<long>(WatchedSeqs(out, "s1").size()) >= counts.delivered;
+        return static_cast<std::int64_t>(WatchedSeqs(out, "s1").size()) >= counts.delivered;
     })) << watch->Out();
     watch->Signal(SIGTERM);
     EXPECT_EQ(watch->Finish(), 0);
-    const std::vector<long> seqs = WatchedSeqs(watch->Out(), "s1");
-    EXPECT_EQ(static_cast<long>(seqs.size()), counts.delivered);
+    const std::vector<std::int64_t> seqs = WatchedSeqs(watch->Out(), "s1");
+    EXPECT_EQ(static_cast<std::int64_t>(seqs.size()), counts.delivered);
     EXPECT_TRUE(std::is_sorted(seqs.begin(), seqs.end()));
-    EXPECT_EQ(std::set<long>(seqs.begin(), seqs.end()).size(), seqs.size()) << "no seq twice";
+    EXPECT_EQ(std::set<std::int64_t>(seqs.begin(), seqs.end()).size(), seqs.size()) << "no seq twice";
     ASSERT_FALSE(seqs.empty());
     EXPECT_EQ(seqs.front(), 1);
     EXPECT_EQ(seqs.back(), counts.published) << "the newest are kept, the oldest dropped";
@@ -111,7 +111,7 @@ TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsTheGapsSince
     }
 
     EXPECT_EQ(watch->Finish(), 0) << watch->Err();
-    EXPECT_EQ(WatchedSeqs(watch->Out(), "s9"), (std::vector<long>{3, 4, 7}));
+    EXPECT_EQ(WatchedSeqs(watch->Out(), "s9"), (std::vector<std::int64_t>{3, 4, 7}));
     EXPECT_NE(watch->Err().find("3 measurements of 1 sensors, 1 redeliveries skipped, 2 missing"), std::string::npos)
         << watch->Err();
 }
@@ -132,7 +132,7 @@ TEST(BrokerOutage, OneForgedSeqOnALiveSensorsTopicHidesNoneOfItsRealMessages)
     ASSERT_TRUE(watch->WaitFor([](const std::string& out, const std::string&) {
         return WatchedSeqs(out, "s1").size() >= 20;
     })) << watch->Out();
-    constexpr long kForged = 1000000000000000;
+    constexpr std::int64_t kForged = 1000000000000000;
     RawPublisher(broker).Publish("p/s1/measurement", MeasurementMessage(kForged, {}, MeasurementValues{}));
 
     EXPECT_EQ(publisher->Finish(), 0) << publisher->Err();
@@ -142,10 +142,10 @@ TEST(BrokerOutage, OneForgedSeqOnALiveSensorsTopicHidesNoneOfItsRealMessages)
     })) << watch->Out();
     watch->Signal(SIGTERM);
     EXPECT_EQ(watch->Finish(), 0);
-    std::vector<long> real = WatchedSeqs(watch->Out(), "s1");
+    std::vector<std::int64_t> real = WatchedSeqs(watch->Out(), "s1");
     ASSERT_EQ(std::count(real.begin(), real.end(), kForged), 1) << "printed, for it may be a publisher's";
     real.erase(std::find(real.begin(), real.end(), kForged));
-    std::vector<long> measured(80);
+    std::vector<std::int64_t> measured(80);
     std::iota(measured.begin(), measured.end(), 1);
     EXPECT_EQ(real, measured) << "every real message printed, once and in order";
     EXPECT_NE(watch->Err().find("s1: seq 1000000000000000 after "), std::string::npos) << watch->Err();

@@ -11,7 +11,7 @@ namespace tarnov::testing {
 // The numbers of "mqtt: published N, delivered N, dropped N, undelivered N";
 // -1 each when there is no such line.
 struct PublishedCounts {
-    long published = -1, delivered = -1, dropped = -1, undelivered = -1;
+    std::int64_t published = -1, delivered = -1, dropped = -1, undelivered = -1;
 };
 
 inline PublishedCounts CountsIn(const std::string& err)

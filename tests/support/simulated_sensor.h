@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <QCoreApplication>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -26,11 +27,18 @@
 
 namespace tarnov::testing {
 
-inline sim::LineOptions InstantLine()
+inline sim::LineOptions InstantLine(sim::Transport transport = sim::Transport::Pty)
 {
     sim::LineOptions line;
     line.instant = true;
+    line.transport = transport;
     return line;
+}
+
+// For tests run over both lines: the name each case prints by.
+inline std::string TransportName(const ::testing::TestParamInfo<sim::Transport>& info)
+{
+    return info.param == sim::Transport::Tcp ? "Tcp" : "Pty";
 }
 
 // A simulated sensor serving on a pty of its own for the test's life.

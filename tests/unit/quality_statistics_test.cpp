@@ -51,7 +51,7 @@ TEST(QualityStatistics, KnownDataSets)
         std::vector<std::uint16_t> values;
         std::uint16_t tVal, tol;
         std::optional<double> mean, s;
-        long outOfBand;
+        std::int64_t outOfBand;
         std::optional<double> cp, cpk;
     };
     // s, Cp and Cpk worked out by hand: s = sqrt(sum (x - mean)² / (n - 1)),
@@ -75,7 +75,7 @@ TEST(QualityStatistics, KnownDataSets)
                   6 / (3 * std::sqrt(2.0))},
          }) {
         const QualityStatistics q = Of(c.values, c.tVal, c.tol);
-        EXPECT_EQ(q.count(), static_cast<long>(c.values.size())) << c.name;
+        EXPECT_EQ(q.count(), static_cast<std::int64_t>(c.values.size())) << c.name;
         ExpectNear(q.mvalue().mean(), c.mean, std::string(c.name) + ": mean");
         ExpectNear(q.mvalue().sampleStdDev(), c.s, std::string(c.name) + ": s");
         EXPECT_EQ(q.outOfBand(), c.outOfBand) << c.name;
@@ -100,14 +100,14 @@ TEST(QualityStatistics, KnownDataSets)
 // Welford's must agree with a two-pass sum in long double.
 TEST(QualityStatistics, TenMillionValuesOfALargeOffsetKeepTheirSmallSpread)
 {
-    constexpr long kValues = 10'000'000;
-    const auto value = [](long i) { return 1e9 + static_cast<double>((i * 7919) % 1000) / 1000.0 - 0.5; };
+    constexpr std::int64_t kValues = 10'000'000;
+    const auto value = [](std::int64_t i) { return 1e9 + static_cast<double>((i * 7919) % 1000) / 1000.0 - 0.5; };
 
     RunningStatistics running;
     double sum = 0.0;
     double squares = 0.0;
     long double referenceSum = 0.0L;
-    for (long i = 0; i < kValues; ++i) {
+    for (std::int64_t i = 0; i < kValues; ++i) {
         const double x = value(i);
         running.Add(x);
         sum += x;
@@ -116,7 +116,7 @@ TEST(QualityStatistics, TenMillionValuesOfALargeOffsetKeepTheirSmallSpread)
     }
     const long double referenceMean = referenceSum / kValues;
     long double deviations = 0.0L;
-    for (long i = 0; i < kValues; ++i)
+    for (std::int64_t i = 0; i < kValues; ++i)
         deviations += (value(i) - referenceMean) * (value(i) - referenceMean);
     const double referenceS = static_cast<double>(std::sqrt(deviations / (kValues - 1)));
 
@@ -139,7 +139,7 @@ TEST(QualityStatistics, ABandChangeRestartsAndResetKeepsTheBand)
         bool reset;  // press Reset before this reply
         std::uint16_t mvalue, tVal, tol;
         Added added;
-        long count;
+        std::int64_t count;
         double mean;
     };
     QualityStatistics q;
@@ -161,7 +161,7 @@ TEST(QualityStatistics, ABandChangeRestartsAndResetKeepsTheBand)
         EXPECT_EQ(q.mvalue().mean(), s.mean) << s.what;
         EXPECT_EQ(q.band(), (Band{s.tVal, s.tol})) << s.what;
         ASSERT_TRUE(q.histogram()) << s.what;
-        long inBins = q.histogram()->below() + q.histogram()->above();
+        std::int64_t inBins = q.histogram()->below() + q.histogram()->above();
         for (int bin = 0; bin < q.histogram()->bins(); ++bin)
             inBins += q.histogram()->count(bin);
         EXPECT_EQ(inBins, s.count) << s.what << ": the histogram restarts with the statistics";
@@ -195,8 +195,8 @@ TEST(BandHistogram, WholeBinsAroundTheBand)
         for (const auto& [value, bin] : c.valueToBin) {
             BandHistogram one(c.band);
             one.Add(value);
-            const long expectedBelow = bin < 0 ? 1 : 0;
-            const long expectedAbove = bin >= c.bins ? 1 : 0;
+            const std::int64_t expectedBelow = bin < 0 ? 1 : 0;
+            const std::int64_t expectedAbove = bin >= c.bins ? 1 : 0;
             EXPECT_EQ(one.below(), expectedBelow) << value;
             EXPECT_EQ(one.above(), expectedAbove) << value;
             if (bin >= 0 && bin < c.bins) {

@@ -2,22 +2,13 @@
 #include "platform/io/com_port.h"
 
 #include "platform/io/deadline.h"
+#include "platform/io/port_address.h"
+#include "platform/io/serial_line.h"
+#include "platform/io/tcp_line.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <poll.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <termios.h>
-
-#include <cerrno>
-#include <cstring>
-#endif
 
 namespace tarnov::platform {
 namespace {
@@ -35,99 +26,47 @@ private:
     bool saved_;
 };
 
-// Why the device behind an open port is gone for good, or "" while it is
-// still there. A busy line also raises errors (QSerialPort counts a read or
-// write that would block, EAGAIN, as a ResourceError, the same as a device
-// that vanished), so the device itself is asked: a line that hung up (a USB
-// adapter pulled, the far side of a pty closed; QSerialPort reports the pty's
-// hang-up as a ReadError), a descriptor no longer valid, or a device node
-// that went away.
-std::string WhyGone(QSerialPort& serial, const std::string& location)
-{
-#ifdef Q_OS_UNIX
-    pollfd line{static_cast<int>(serial.handle()), POLLIN, 0};
-    if (::poll(&line, 1, 0) > 0) {
-        if ((line.revents & POLLNVAL) != 0)
-            return "the port's descriptor is no longer valid";
-        if ((line.revents & (POLLHUP | POLLERR)) != 0)
-            return "the device hung up";
-    }
-    struct stat node {};
-    if (!location.empty() && ::stat(location.c_str(), &node) != 0 && (errno == ENOENT || errno == ENODEV))
-        return "the device was removed";
-#else
-    Q_UNUSED(serial);
-    Q_UNUSED(location);
-#endif
-    return {};
-}
-
-// Holds the open device for this program alone, whatever name or link it
-// was opened by: QSerialPort's lock file is named after the name it was
-// given, so a link to the same device would open it again. A lock on the
-// device itself refuses every other program of ours (root too), and
-// exclusive mode refuses any other opener but root. "" when held, else why not.
-std::string HoldExclusively(QSerialPort& serial)
-{
-#ifdef Q_OS_UNIX
-    const int fd = static_cast<int>(serial.handle());
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? "the device is in use by another program" : std::strerror(errno);
-    ::ioctl(fd, TIOCEXCL);
-#else
-    Q_UNUSED(serial);  // a COM port opens for one program only anyway
-#endif
-    return {};
-}
-
-// Where QSerialPort finds a port name: a bare name lives in /dev.
-std::string SystemLocation(const std::string& name)
-{
-    if (name.empty() || name.front() == '/' || name.front() == '.')
-        return name;
-    return "/dev/" + name;
-}
-
 }  // namespace
 
-ComPort::ComPort(int number, LostReporter reportLost)
-    : number_(number), reportLost_(reportLost), serial_(new QSerialPort(QCoreApplication::instance()))
-{
-    QObject::connect(serial_, &QSerialPort::readyRead, serial_, [this] { onReadyRead(); });
-    QObject::connect(serial_, &QSerialPort::errorOccurred, serial_,
-                     [this](QSerialPort::SerialPortError error) { onError(error); });
-}
+ComPort::ComPort(int number, LostReporter reportLost) : number_(number), reportLost_(reportLost) {}
 
-ComPort::~ComPort()
+ComPort::~ComPort() = default;
+
+LineDevice& ComPort::lineFor(const std::string& path)
 {
-    // Normally the application object has deleted it already.
-    delete serial_.data();
+    std::unique_ptr<LineDevice>& slot = IsTcpPortName(path) ? tcp_ : serial_;
+    if (!slot) {
+        if (IsTcpPortName(path))
+            slot = std::make_unique<TcpLine>();
+        else
+            slot = std::make_unique<SerialLine>();
+        slot->onReadyRead = [this, line = slot.get()] {
+            if (line == line_)
+                onReadyRead();
+        };
+        slot->onLost = [this, line = slot.get()](const std::string& reason) {
+            if (line == line_)
+                loseDevice(reason);
+        };
+    }
+    return *slot;
 }
 
 bool ComPort::open(const std::string& path)
 {
     lastError_.clear();
     lostReason.clear();
-    location_ = SystemLocation(path);
-    serial_->setPortName(QString::fromStdString(path));
-    if (serial_->open(QIODevice::ReadWrite)) {
-        lastError_ = HoldExclusively(*serial_);
-        if (lastError_.empty())
-            return true;
-        serial_->close();
-        return false;
-    }
-    if (lastError_.empty())
-        lastError_ = serial_->errorString().toStdString();
-    return false;
+    line_ = &lineFor(path);
+    lastError_ = line_->open(path);
+    return lastError_.empty();
 }
 
 void ComPort::close()
 {
     if (!isOpen())
         return;
-    bytesConsumed_ += serial_->bytesAvailable();
-    serial_->close();
+    bytesConsumed_ += static_cast<std::uint64_t>(bytesBuffered());
+    line_->close();
 }
 
 qint64 ComPort::bytesWaiting()
@@ -137,8 +76,8 @@ qint64 ComPort::bytesWaiting()
     // Take in what the device holds now, without waiting, so that the count
     // is true also where no event processing has read the device.
     FlagScope blocking(inBlockingWait_);
-    serial_->waitForReadyRead(0);
-    return serial_->bytesAvailable();
+    line_->waitForReadyRead(0);
+    return bytesBuffered();
 }
 
 qint64 ComPort::read(char* buffer, qint64 count, double deadline)
@@ -151,34 +90,34 @@ qint64 ComPort::read(char* buffer, qint64 count, double deadline)
 
 qint64 ComPort::waitForBytes(qint64 count, double deadline)
 {
-    while (serial_->bytesAvailable() < count && waitForInput(deadline)) {
+    while (bytesBuffered() < count && waitForInput(deadline)) {
     }
     return bytesWaiting();
 }
 
 void ComPort::discardInput()
 {
-    bytesConsumed_ += serial_->bytesAvailable();
-    serial_->clear(QSerialPort::Input);
+    bytesConsumed_ += static_cast<std::uint64_t>(bytesBuffered());
+    line_->clearInput();
     if (!isOpen())
         return;  // the clear found the device gone, and closed the port
-    // A full queue has stopped QSerialPort's reading of the device, and only
-    // a read starts it again; this one finds the queue empty.
+    // A full queue has stopped the reading of the device, and only a read
+    // starts it again; this one finds the queue empty.
     char none = 0;
-    serial_->read(&none, 1);
+    line_->io().read(&none, 1);
 }
 
 qint64 ComPort::write(const char* buffer, qint64 count)
 {
-    const qint64 written = serial_->write(buffer, count);
-    if (written > 0)
-        serial_->flush();
+    const qint64 written = line_->io().write(buffer, count);
+    if (written > 0 && isOpen())
+        line_->flush();
     return written;
 }
 
 void ComPort::discardOutput()
 {
-    serial_->clear(QSerialPort::Output);
+    line_->clearOutput();
 }
 
 // Sleeps in poll() on the device until bytes arrive or the deadline passes;
@@ -189,21 +128,21 @@ bool ComPort::waitForInput(double deadline)
     if (!isOpen() || milliseconds <= 0)
         return false;
     FlagScope blocking(inBlockingWait_);
-    return serial_->waitForReadyRead(milliseconds);
+    return line_->waitForReadyRead(milliseconds);
 }
 
 qint64 ComPort::readWaiting(char* buffer, qint64 count)
 {
     if (!isOpen())
         return 0;
-    const qint64 got = std::max<qint64>(serial_->read(buffer, count), 0);
+    const qint64 got = std::max<qint64>(line_->io().read(buffer, count), 0);
     bytesConsumed_ += static_cast<std::uint64_t>(got);
     return got;
 }
 
 std::uint64_t ComPort::bytesReceived() const
 {
-    return bytesConsumed_ + static_cast<std::uint64_t>(isOpen() ? serial_->bytesAvailable() : 0);
+    return bytesConsumed_ + static_cast<std::uint64_t>(bytesBuffered());
 }
 
 void ComPort::onReadyRead()
@@ -225,7 +164,7 @@ void ComPort::deliverReceiveEvent()
         FlagScope running(inCallback_);
         receive_.callback(number_, kEventReceiveCount, receive_.data);
     }
-    // QSerialPort does not announce bytes that arrive while its readyRead is
+    // The device does not announce bytes that arrive while its readyRead is
     // being handled; give them a notice of their own.
     if (bytesReceived() > before)
         queueReceiveEvent();
@@ -237,7 +176,7 @@ void ComPort::queueReceiveEvent()
         return;
     receiveEventQueued_ = true;
     QMetaObject::invokeMethod(
-        serial_,
+        &line_->io(),
         [this] {
             receiveEventQueued_ = false;
             deliverReceiveEvent();
@@ -248,36 +187,19 @@ void ComPort::queueReceiveEvent()
 bool ComPort::wantsReceiveEvent() const
 {
     return isOpen() && receive_.callback != nullptr && (receive_.eventMask & kEventReceiveCount) != 0 &&
-           serial_->bytesAvailable() >= std::max(receive_.notifyCount, 1);
-}
-
-void ComPort::onError(QSerialPort::SerialPortError error)
-{
-    if (error == QSerialPort::NoError)
-        return;
-    lastError_ = serial_->errorString().toStdString();
-    if (serial_->isOpen()) {
-        const std::string gone = WhyGone(*serial_, location_);
-        if (!gone.empty())
-            loseDevice(gone);  // errorString() may be a stale errno here
-        else if (error == QSerialPort::ResourceError)
-            // A read that would block has stopped QSerialPort's reading of
-            // the device; the device is there, so read on.
-            serial_->setReadBufferSize(serial_->readBufferSize());
-    }
-    // The services report through their results; QSerialPort would keep the
-    // error until cleared.
-    serial_->clearError();
+           bytesBuffered() >= std::max(receive_.notifyCount, 1);
 }
 
 // The device is gone for good: close at once, since an open port keeps
 // raising the error, and report from the event loop, like every callback.
 void ComPort::loseDevice(const std::string& reason)
 {
+    if (!isOpen())
+        return;
     lostReason = reason;
     close();
     QMetaObject::invokeMethod(
-        serial_, [report = reportLost_, number = number_, reason] { report(number, reason); },
+        &line_->io(), [report = reportLost_, number = number_, reason] { report(number, reason); },
         Qt::QueuedConnection);
 }
 

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One port number's QSerialPort and what the serial services keep for it:
-// the receive callback, the time limit and the reasons of failures.
-// Private to src/platform/io.
+// One port number's line device (a serial port or a network serial server)
+// and what the serial services keep for it: the receive callback, the time
+// limit and the reasons of failures. Private to src/platform/io.
 #pragma once
 
 #include "platform/io/com_services.h"
-
-#include <QPointer>
-#include <QSerialPort>
+#include "platform/io/line_device.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tarnov::platform {
@@ -30,17 +29,17 @@ public:
     ComPort(const ComPort&) = delete;
     ComPort& operator=(const ComPort&) = delete;
 
-    QSerialPort& serial() { return *serial_; }
-    bool isOpen() const { return serial_ && serial_->isOpen(); }
+    LineDevice& line() { return *line_; }
+    bool isOpen() const { return line_ != nullptr && line_->io().isOpen(); }
 
     static constexpr double kDefaultTimeLimit = 5.0;  // seconds
 
-    // Opens device read/write on a closed port; on failure the reason is
-    // left in lastError().
+    // Opens device read/write on a closed port (tcp://HOST:PORT is a network
+    // serial server); on failure the reason is left in lastError().
     bool open(const std::string& device);
     void close();
 
-    // The text of the last error QSerialPort raised on this port.
+    // The text of the last error of this port's device.
     const std::string& lastError() const { return lastError_; }
 
     void setReceiveCallback(const ReceiveCallback& receive) { receive_ = receive; }
@@ -62,12 +61,13 @@ public:
     std::string lostReason;          // why the device was lost since the last open, "" if it was not
 
 private:
+    LineDevice& lineFor(const std::string& device);
     bool waitForInput(double deadline);
     qint64 readWaiting(char* buffer, qint64 count);
     std::uint64_t bytesReceived() const;
+    qint64 bytesBuffered() const { return isOpen() ? line_->io().bytesAvailable() : 0; }
 
     void onReadyRead();
-    void onError(QSerialPort::SerialPortError error);
     void deliverReceiveEvent();
     void queueReceiveEvent();
     bool wantsReceiveEvent() const;
@@ -75,11 +75,12 @@ private:
 
     int number_;
     LostReporter reportLost_;
-    // Owned by the application object, so that a nested caller still inside
-    // a wait on this port never finds it deleted.
-    QPointer<QSerialPort> serial_;
+    // Each kind is made once and kept, so that a caller nested inside a wait
+    // on this port never finds its device deleted; line_ is the one in use.
+    std::unique_ptr<LineDevice> serial_;
+    std::unique_ptr<LineDevice> tcp_;
+    LineDevice* line_ = nullptr;
     ReceiveCallback receive_;
-    std::string location_;  // the device node of the last open
     std::string lastError_;
     std::uint64_t bytesConsumed_ = 0;  // read or discarded since the port was made
     bool inBlockingWait_ = false;

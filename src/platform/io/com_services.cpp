@@ -123,12 +123,12 @@ int OpenComConfig(int port, const std::string& deviceName, long baud, int parity
         return Fail(com, kErrInvalidParameter, "unsupported line settings");
     if (!com.open(target.device))
         return Fail(com, kErrCannotOpen, target.device + ": " + com.lastError());
-    if (!ApplyLineSettings(com.serial(), *settings)) {
+    if (!com.line().applySettings(*settings)) {
         const std::string reason = target.device + ": " + com.lastError();
         com.close();
         return Fail(com, kErrInvalidParameter, reason);
     }
-    com.serial().setReadBufferSize(std::max(inputQueueSize, 0));
+    com.line().setInputQueueSize(std::max(inputQueueSize, 0));
     com.device = target.device;
     com.lastOpenError.clear();
     return 0;
@@ -201,8 +201,7 @@ int SetCTSMode(int port, int mode)
     ComPort* com = OpenPort(port);
     if (com == nullptr)
         return NotOpenResult(port);
-    const auto control = mode == 0 ? QSerialPort::NoFlowControl : QSerialPort::HardwareControl;
-    return com->serial().setFlowControl(control) ? 0 : kErrInvalidParameter;
+    return com->line().setHardwareHandshake(mode != 0) ? 0 : kErrInvalidParameter;
 }
 
 // The event character and output-empty events are never delivered, so the
