@@ -922,6 +922,49 @@ TEST_F(TarnovctlTest, ManPagesNameEveryCommandAndOptionTheProgramsOffer)
     }
 }
 
+// groff finds every character and macro of each page, in the C locale as
+// man runs there (the ASCII terminal) and on the devices of other locales.
+TEST_F(TarnovctlTest, ManPagesRenderWithoutWarningsInTheCLocale)
+{
+    const QDir man(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../packaging/man");
+    QProcessEnvironment cLocale = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_CTYPE", "LC_MESSAGES"})
+        cLocale.remove(QString::fromLatin1(name));
+    cLocale.insert("LC_ALL", "C");
+    for (const char* page : {"tarnov-derar.1", "tarnovctl.1", "tarnov-sensor-sim.1"})
+        for (const char* device : {"-Tascii", "-Tutf8", "-Tps"}) {
+            SCOPED_TRACE(std::string(page) + " " + device);
+            QProcess groff;
+            groff.setProcessEnvironment(cLocale);
+            groff.start("groff", {"-ww", "-man", "-z", device, man.filePath(QString::fromLatin1(page))});
+            ASSERT_TRUE(groff.waitForFinished(60000)) << "groff is installed and ends";
+            EXPECT_EQ(groff.exitCode(), 0);
+            EXPECT_EQ(groff.readAllStandardError().toStdString(), "");
+        }
+}
+
+// Every line measure writes to standard error at the end (the statistics
+// summary, then the count and rate) is in the page as it is printed, but for
+// the figures.
+TEST_F(TarnovctlTest, ManPageShowsEveryLineOfMeasuresSummary)
+{
+    const QDir man(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../packaging/man");
+    QProcess groff;
+    groff.start("groff", {"-man", "-Tutf8", "-P-cbou", man.filePath("tarnovctl.1")});
+    ASSERT_TRUE(groff.waitForFinished(60000));
+    const auto withoutFigures = [](const std::string& text) {
+        return std::regex_replace(text, std::regex("[0-9]+(\\.[0-9]+)?|\u2014"), "#");
+    };
+    const std::string page = withoutFigures(groff.readAllStandardOutput().toStdString());
+    SimulatedSensor sensor;
+    const Outcome run = Tarnovctl({"measure", "--port", Device(sensor), "--count", "3", "--csv", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.err);
+    EXPECT_GE(lines.size(), 10u) << "the band, eight figures and the rate: " << run.err;
+    for (const std::string& line : lines)
+        EXPECT_NE(page.find(withoutFigures(line) + "\n"), std::string::npos) << "the page shows: " << line;
+}
+
 // The count in "N measurements in T s: R per s" on standard error; -1 without it.
 std::int64_t SummaryCount(const std::string& err)
 {
