@@ -5,7 +5,7 @@
 # libraries, a valid desktop entry and AppStream metadata, the copyright file
 # and changelog Debian Policy asks for, hardened and stripped binaries, no
 # lintian error or warning, and an installed program that starts headless on
-# its simulated sensor and reads it.
+# its simulated sensor and reads it; the README installs the file made.
 #   scripts/package-test.sh             the default build (built first)
 #   scripts/package-test.sh BUILD_DIR   a build directory configured already
 set -euo pipefail
@@ -27,6 +27,11 @@ rm -f "$build"/tarnov-derar_*.deb
 debs=("$build"/tarnov-derar_*.deb)
 deb="${debs[0]}"
 [ -f "$deb" ] || fail "cpack made no package"
+# The README's install commands name the file the build makes.
+readme_debs="$(sed -n '/^<!-- commands: install -->$/,/^```$/p' README.md |
+               grep -o 'tarnov-derar_[^ ]*\.deb' | sort -u)"
+[ "$readme_debs" = "$(basename "$deb")" ] ||
+  fail "README.md installs \"$readme_debs\", the build makes $(basename "$deb")"
 
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
