@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/measurement_csv.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <sstream>
 #include <utility>
 
 #include "model/terminal_text.h"
@@ -41,6 +43,26 @@ std::string TimeColumns(const WallTime& at, double seconds)
     return Iso8601(at) + "," + Fixed(seconds, 3);
 }
 
+// What each column, or each column ending so, holds.
+struct UnitText {
+    const char* name;  // a whole column name, or an ending beginning with '_'
+    const char* text;
+};
+constexpr std::array kUnitTexts{
+    UnitText{"sample", "numbered from 1, oldest first"},
+    UnitText{"time_iso8601", "local time with UTC offset"},
+    UnitText{"time_s", "seconds since "},  // and what the time counts from
+    UnitText{"_px", "positions in the sensor's virtual pixels"},
+    UnitText{"_um", "micrometres"},
+    UnitText{"edcnt", "edges found"},
+};
+
+bool Names(const UnitText& unit, const std::string& column)
+{
+    const std::string name = unit.name;
+    return name.front() == '_' ? column.ends_with(name) : column == name;
+}
+
 }  // namespace
 
 std::string CommentText(const std::string& utf8)
@@ -72,22 +94,42 @@ std::vector<std::pair<const char*, std::uint16_t>> NamedParameterWords(const Par
             {"deltaTol", v.deltaTol}, {"trigMode", v.trigMode}};
 }
 
-std::string MetadataBlock(const ExportDescription& d)
+namespace {
+
+std::string UnitsLine(const std::string& columns, const std::string& timeOrigin)
+{
+    // In the order the columns first need them, and only those they need.
+    std::vector<const UnitText*> named;
+    std::stringstream stream(columns);
+    for (std::string column; std::getline(stream, column, ',');)
+        for (const UnitText& unit : kUnitTexts)
+            if (Names(unit, column) && std::find(named.begin(), named.end(), &unit) == named.end())
+                named.push_back(&unit);
+    std::string line = "# units:";
+    for (std::size_t i = 0; i < named.size(); ++i)
+        line += std::string(i == 0 ? " " : "; ") + named[i]->name + " " + named[i]->text +
+                (std::string(named[i]->name) == "time_s" ? timeOrigin : "");
+    return line + "\n";
+}
+
+}  // namespace
+
+std::string MetadataBlock(const ExportDescription& d, const std::string& columns, const std::string& timeOrigin)
 {
     std::string block = "# " + CommentText(d.title) + "\n";
     for (const auto& [key, value] : {std::pair{"program", d.program}, std::pair{"started", Iso8601(d.started)},
                                      std::pair{"sensor_type", d.sensorType}, std::pair{"firmware", d.firmware},
                                      std::pair{"port", d.port}, std::pair{"parameters", Parameters(d.parameters)}})
         block += "# " + std::string(key) + ": " + CommentText(value) + "\n";
-    return block +
-           "# units: time_iso8601 local time with UTC offset; time_s seconds since the start; "
-           "_px positions in the sensor's virtual pixels; _um micrometres; edcnt edges found\n";
+    return block + UnitsLine(columns, timeOrigin) + columns + "\n";
 }
 
 std::string MeasurementCsvHeader(const ExportDescription& description)
 {
-    return MetadataBlock(description) +
-           "time_iso8601,time_s,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,anaMin_px\n";
+    return MetadataBlock(description,
+                         "time_iso8601,time_s,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,"
+                         "anaMin_px",
+                         "the first request");
 }
 
 std::string MeasurementCsvLine(const WallTime& at, double seconds, const MeasurementValues& m)
@@ -105,8 +147,9 @@ std::string StripHistoryCsv(const StripHistory& history, const StripTimeline& ti
     ExportDescription startingThere = description;
     if (times.count() > 0)
         startingThere.started = times.at(0);
-    std::string text = MetadataBlock(startingThere) +
-                       "sample,time_iso8601,time_s,upper_limit_px,lower_limit_px,tVal_px,Mvalue_px,anaMode_value_px\n";
+    std::string text = MetadataBlock(
+        startingThere, "sample,time_iso8601,time_s,upper_limit_px,lower_limit_px,tVal_px,Mvalue_px,anaMode_value_px",
+        "the oldest sample");
     const int firstMeasured = kStripSamples - times.count();
     for (int i = 0; i < times.count(); ++i) {
         text += std::to_string(i + 1) + "," + TimeColumns(times.at(i), SecondsBetween(times.at(0), times.at(i)));

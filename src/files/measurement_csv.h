@@ -45,9 +45,12 @@ std::string CommentText(const std::string& utf8);
 // The words of the parameter set an export names, by their names.
 std::vector<std::pair<const char*, std::uint16_t>> NamedParameterWords(const ParameterSet& parameters);
 
-// The '#' block of description, ending with a line that says what the
-// columns' units mean.
-std::string MetadataBlock(const ExportDescription& description);
+// The '#' block of description, then a '# units:' line that explains
+// exactly the units of columns (comma-separated names), time_s as the
+// seconds since timeOrigin ("the first request"), then columns as the line
+// of column names. The quality statistics' files share it.
+std::string MetadataBlock(const ExportDescription& description, const std::string& columns,
+                          const std::string& timeOrigin);
 
 // The '#' block, then
 // "time_iso8601,time_s,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,anaMin_px\n".

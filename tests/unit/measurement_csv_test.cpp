@@ -82,7 +82,7 @@ TEST(MeasurementCsv, CommentLinesSayWhatTheFileHoldsThenTheColumnsWithTheirUnits
                                   "# parameters: power=500 rs232Mode=0 vThd=512 anaMode=0 polarity=1 eMode=1 eBeg=1 "
                                   "eEnd=1024 tVal=1800 tTol=100 opMode=0 eHardware=1 slope=1024 intersect=30000 "
                                   "average=0 deltaTol=0 trigMode=0",
-                                  "# units: time_iso8601 local time with UTC offset; time_s seconds since the start; "
+                                  "# units: time_iso8601 local time with UTC offset; time_s seconds since the first request; "
                                   "_px positions in the sensor's virtual pixels; _um micrometres; edcnt edges found"}));
     ASSERT_EQ(parts.rows.size(), 1u);
     const auto names = Split(parts.rows[0], ',');
@@ -211,6 +211,35 @@ TEST(StripHistoryCsv, OnlyTheMeasuredSamplesOldestFirstWithTheirTimes)
         EXPECT_EQ(parts.rows[0], header);
         EXPECT_EQ(std::vector<std::string>(parts.rows.begin() + 1, parts.rows.end()), c.rows);
     }
+}
+
+// Every unit the '# units:' line explains is that of a column, and every
+// column with a unit has it explained there.
+TEST(CsvUnits, TheUnitsLineExplainsExactlyTheColumnsOfItsFile)
+{
+    StripTimeline times;
+    times.Append({kMoment, 0});
+    struct Case {
+        const char* file;
+        std::string text;
+        std::vector<std::string> units;  // as named on the line, in its order
+    };
+    for (const Case& c : {Case{"measurement log", MeasurementCsvHeader(Description()),
+                               {"time_iso8601", "time_s", "_px", "_um", "edcnt"}},
+                          Case{"strip chart", StripHistoryCsv(Numbered(), times, Description()),
+                               {"sample", "time_iso8601", "time_s", "_px"}}}) {
+        SCOPED_TRACE(c.file);
+        const Parts parts = SplitComments(c.text);
+        const std::string line = parts.comments.back();
+        ASSERT_EQ(line.rfind("# units: ", 0), 0u) << line;
+        std::vector<std::string> named;
+        for (const std::string& entry : Split(line.substr(9), ';'))
+            named.push_back(Split(entry.substr(entry.front() == ' ' ? 1 : 0), ' ').front());
+        EXPECT_EQ(named, c.units) << line;
+    }
+    EXPECT_NE(SplitComments(StripHistoryCsv(Numbered(), times, Description())).comments.back().find(
+                  "time_s seconds since the oldest sample"),
+              std::string::npos);
 }
 
 TEST(StripHistoryCsv, AFullHistoryKeepsTheTimesOfItsLastHundredSamples)
