@@ -159,7 +159,7 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
     // The header goes out with the first line: a file is replaced only once
     // there is a measurement for it, so a sensor that answers the set-up and
     // then falls silent leaves the old file as it was.
-    std::string header = MeasurementCsvHeader(description);
+    std::string header = MeasurementCsvHeader(description, kFromFirstRequest);
     Written written = Written::Done;
     MeasurementValues m;
     QualityStatistics quality;

@@ -10,7 +10,7 @@ bool MeasurementLog::Start(const QString& path, const ExportDescription& descrip
 {
     Stop();
     path_ = path;
-    if (!file_.Start(path, QByteArray::fromStdString(MeasurementCsvHeader(description)), error))
+    if (!file_.Start(path, QByteArray::fromStdString(MeasurementCsvHeader(description, kFromRecordingStart)), error))
         return false;
     lines_ = 0;
     error_.clear();

@@ -124,12 +124,12 @@ std::string MetadataBlock(const ExportDescription& d, const std::string& columns
     return block + UnitsLine(columns, timeOrigin) + columns + "\n";
 }
 
-std::string MeasurementCsvHeader(const ExportDescription& description)
+std::string MeasurementCsvHeader(const ExportDescription& description, const std::string& timeOrigin)
 {
     return MetadataBlock(description,
                          "time_iso8601,time_s,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,"
                          "anaMin_px",
-                         "the first request");
+                         timeOrigin);
 }
 
 std::string MeasurementCsvLine(const WallTime& at, double seconds, const MeasurementValues& m)

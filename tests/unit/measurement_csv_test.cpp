@@ -69,7 +69,7 @@ Parts SplitComments(const std::string& text)
 
 TEST(MeasurementCsv, CommentLinesSayWhatTheFileHoldsThenTheColumnsWithTheirUnits)
 {
-    const std::string header = MeasurementCsvHeader(Description());
+    const std::string header = MeasurementCsvHeader(Description(), kFromFirstRequest);
     ASSERT_EQ(header.back(), '\n');
     const Parts parts = SplitComments(header);
     EXPECT_EQ(parts.comments, (std::vector<std::string>{
@@ -167,9 +167,9 @@ TEST(MeasurementCsv, OutsideTextsStayOnTheirOwnCommentLine)
         for (const bool inFirmware : {true, false}) {
             ExportDescription d = Description();
             (inFirmware ? d.firmware : d.port) = c.text;
-            const std::string header = MeasurementCsvHeader(d);
+            const std::string header = MeasurementCsvHeader(d, kFromFirstRequest);
             const Parts parts = SplitComments(header);
-            ASSERT_EQ(parts.comments.size(), SplitComments(MeasurementCsvHeader(Description())).comments.size());
+            ASSERT_EQ(parts.comments.size(), SplitComments(MeasurementCsvHeader(Description(), kFromFirstRequest)).comments.size());
             EXPECT_EQ(parts.comments.at(inFirmware ? 4 : 5),
                       std::string(inFirmware ? "# firmware: " : "# port: ") + c.written);
             EXPECT_EQ(parts.rows.size(), 1u) << "only the column names";
@@ -224,7 +224,7 @@ TEST(CsvUnits, TheUnitsLineExplainsExactlyTheColumnsOfItsFile)
         std::string text;
         std::vector<std::string> units;  // as named on the line, in its order
     };
-    for (const Case& c : {Case{"measurement log", MeasurementCsvHeader(Description()),
+    for (const Case& c : {Case{"measurement log", MeasurementCsvHeader(Description(), kFromFirstRequest),
                                {"time_iso8601", "time_s", "_px", "_um", "edcnt"}},
                           Case{"strip chart", StripHistoryCsv(Numbered(), times, Description()),
                                {"sample", "time_iso8601", "time_s", "_px"}}}) {
