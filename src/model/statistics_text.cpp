@@ -5,10 +5,9 @@
 #include <charconv>
 
 namespace tarnov {
-namespace {
 
 // std::to_chars ignores the locale, which Qt sets from the user's.
-std::string Fixed(std::optional<double> value, int decimals)
+std::string FixedText(std::optional<double> value, int decimals)
 {
     if (!value)
         return kNoValue;
@@ -17,6 +16,8 @@ std::string Fixed(std::optional<double> value, int decimals)
         std::to_chars(text.data(), text.data() + text.size(), *value, std::chars_format::fixed, decimals);
     return std::string(text.data(), end.ptr);
 }
+
+namespace {
 
 std::string BandOnly(Band band)
 {
@@ -28,7 +29,7 @@ std::string OutOfBand(const QualityStatistics& q)
     const std::optional<double> share = q.outOfBandShare();
     if (!share)
         return std::to_string(q.outOfBand());
-    return std::to_string(q.outOfBand()) + " (" + Fixed(100.0 * *share, 1) + " %)";
+    return std::to_string(q.outOfBand()) + " (" + FixedText(100.0 * *share, 1) + " %)";
 }
 
 }  // namespace
@@ -39,13 +40,13 @@ std::vector<StatisticsLine> StatisticsLines(const QualityStatistics& q)
     const RunningStatistics& um = q.umValue();
     return {
         {"count", std::to_string(q.count()), ""},
-        {"mean", Fixed(mv.mean(), 3), Fixed(um.mean(), 1)},
-        {"s", Fixed(mv.sampleStdDev(), 3), Fixed(um.sampleStdDev(), 1)},
-        {"min", Fixed(mv.min(), 0), Fixed(um.min(), 0)},
-        {"max", Fixed(mv.max(), 0), Fixed(um.max(), 0)},
+        {"mean", FixedText(mv.mean(), 3), FixedText(um.mean(), 1)},
+        {"s", FixedText(mv.sampleStdDev(), 3), FixedText(um.sampleStdDev(), 1)},
+        {"min", FixedText(mv.min(), 0), FixedText(um.min(), 0)},
+        {"max", FixedText(mv.max(), 0), FixedText(um.max(), 0)},
         {"out of band", OutOfBand(q), ""},
-        {"Cp", Fixed(q.cp(), 3), ""},
-        {"Cpk", Fixed(q.cpk(), 3), ""},
+        {"Cp", FixedText(q.cp(), 3), ""},
+        {"Cpk", FixedText(q.cpk(), 3), ""},
     };
 }
 

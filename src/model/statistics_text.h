@@ -15,6 +15,9 @@ namespace tarnov {
 
 inline constexpr const char* kNoValue = "—";
 
+// value with decimals places, '.' as the decimal point; "—" for none.
+std::string FixedText(std::optional<double> value, int decimals);
+
 // One quantity: its value for Mvalue, and for umValue where it has one ("").
 struct StatisticsLine {
     std::string label;
