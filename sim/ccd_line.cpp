@@ -66,6 +66,18 @@ ObjectEdges ObjectAt(double seconds, std::uint16_t ccdvirtpixel)
     return {centre - width / 2.0, centre + width / 2.0};
 }
 
+ObjectEdges DriftingObjectAt(double seconds, std::uint16_t ccdvirtpixel, int positionsPerSecond)
+{
+    // A triangle wave of period 4 reaches: 0 up to +reach, down to −reach, back to 0.
+    const double travelled = std::fmod(std::max(0.0, seconds) * positionsPerSecond, 4.0 * kDriftReach);
+    const double offset = travelled < kDriftReach       ? travelled
+                          : travelled < 3.0 * kDriftReach ? 2.0 * kDriftReach - travelled
+                                                          : travelled - 4.0 * kDriftReach;
+    const double width = NominalObjectWidth(ccdvirtpixel) + offset;
+    const double centre = SampledSpan(ccdvirtpixel) / 2.0;
+    return {centre - width / 2.0, centre + width / 2.0};
+}
+
 ObjectEdges CalibrationObjectAt(double secondsSinceStart, std::uint16_t ccdvirtpixel)
 {
     const auto turn = static_cast<long long>(std::max(0.0, secondsSinceStart) / kCalibrationObjectHold) % 2;

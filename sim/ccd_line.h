@@ -47,6 +47,12 @@ std::uint16_t NominalObjectWidth(std::uint16_t ccdvirtpixel);
 // Where the object stands `seconds` after the start.
 ObjectEdges ObjectAt(double seconds, std::uint16_t ccdvirtpixel);
 
+// An object in the middle whose width drifts steadily: from its average
+// width up by kDriftReach positions at positionsPerSecond, down to as far
+// below, and up again; so a process that creeps away and back.
+inline constexpr double kDriftReach = 150.0;
+ObjectEdges DriftingObjectAt(double seconds, std::uint16_t ccdvirtpixel, int positionsPerSecond);
+
 // Two objects shown in turn while calibrating, each for kCalibrationObjectHold
 // seconds from the calibration's start. Their widths are 241 and 662
 // positions; under a line of 14000/421 um per position through (241, 7960 um)

@@ -75,7 +75,8 @@ void CcdModel::Capture(const ParameterSet& p)
         calibrationSince_
             ? CalibrationObjectAt(static_cast<double>(steps_ - *calibrationSince_ - 1) * kMeasurementStep,
                                   config_.ccdvirtpixel)
-            : ObjectAt(elapsed(), config_.ccdvirtpixel);
+        : config_.driftPerSecond > 0 ? DriftingObjectAt(elapsed(), config_.ccdvirtpixel, config_.driftPerSecond)
+                                       : ObjectAt(elapsed(), config_.ccdvirtpixel);
     line_ = RenderLine(object, config_.ccdvirtpixel, lighting, noise_);
 }
 

@@ -113,6 +113,10 @@ void AddOptions(QCommandLineParser& parser)
                       "While a calibration runs, show two objects in turn, each for 8 s, that measure "
                       "7960 and 21960 um under the sensor's own scale: the sizes the calibration panel "
                       "starts with."});
+    parser.addOption({"drift",
+                      "Let the object's width drift steadily by this many positions a second, up by 150 "
+                      "and down as far, in place of its swing. Default: 0 (it swings).",
+                      "positions", "0"});
     parser.addOption({"instant", "Write each answer at once instead of at the line rate."});
     parser.addOption({"delay", "Milliseconds the sensor takes before it answers, also with --instant. "
                                "Default: 0.",
@@ -182,6 +186,10 @@ std::optional<SensorConfig> ReadConfig(const QCommandLineParser& parser)
         return std::nullopt;
     config.firmwareText = *text;
     config.calibrationObjects = parser.isSet("calibration-objects");
+    const std::optional<long long> drift = IntegerOption(parser, "drift", 0, 10000);
+    if (!drift)
+        return std::nullopt;
+    config.driftPerSecond = static_cast<int>(*drift);
     return config;
 }
 

@@ -24,6 +24,9 @@ struct SensorConfig {
     // While a calibration runs, the CCD sees two objects of known size in
     // turn instead of the drifting one (see CalibrationObjectAt).
     bool calibrationObjects = false;
+    // Positions a second by which the object's width drifts steadily up and
+    // down (see DriftingObjectAt) in place of its swing; 0: it swings.
+    int driftPerSecond = 0;
 };
 
 }  // namespace tarnov::sim
