@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/mqtt_options.h"
 #include "cli/output.h"
+#include "cli/rule_options.h"
 #include "cli/run_limits.h"
 #include "cli/sensor_session.h"
 #include "cli/stop_signals.h"
@@ -153,7 +154,7 @@ private:
 // Requests measurements until a limit, a signal or the reader's end, each
 // carrying vars, and writes a line for each reply and publishes it.
 int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& description, const RunLimits& limits,
-            CsvOutput& out, MqttPublisher* publisher, const std::string& failedWrite)
+            CsvOutput& out, MqttPublisher* publisher, RuleWatch* rules, const std::string& failedWrite)
 {
     std::string error;
     // The header goes out with the first line: a file is replaced only once
@@ -187,6 +188,8 @@ int Measure(SensorSession& s, ParameterSet& vars, const ExportDescription& descr
         if (written == Written::Done) {
             ++lines;
             quality.Add(m);  // as the lines written, which the count below tells
+            if (rules)  // seq as the publisher numbers the same measurement
+                rules->Take({static_cast<std::uint64_t>(lines), at, static_cast<double>(m.Mvalue)});
             if (publisher)
                 publisher->Publish(at, m);
         }
@@ -229,6 +232,12 @@ int RunMeasure(const Arguments& args)
             return Fail(kWrongUsage, refusal);
     }
 
+    std::string ruleRefusal;
+    const std::optional<ControlChartSettings> ruleSettings = RuleSettingsOf(args, ruleRefusal);
+    if (!ruleRefusal.empty())
+        return Fail(kWrongUsage, ruleRefusal);
+    std::unique_ptr<RuleWatch> rules = ruleSettings ? std::make_unique<RuleWatch>(*ruleSettings) : nullptr;
+
     SensorSession s;
     ParameterSet vars;
     if (!s.Open(args.value("port"), MeasurementNeeds(s, vars)))
@@ -242,7 +251,7 @@ int RunMeasure(const Arguments& args)
     out.toStandardOutput = path.empty() || IsStandardOutput(path);
     StopOnSignals();
     const RunLimits limits = LimitsOf(args, args.has("duration") ? "0" : kDefaultCount);
-    int status = Measure(s, vars, description, limits, out, publisher.get(), failedWrite);
+    int status = Measure(s, vars, description, limits, out, publisher.get(), rules.get(), failedWrite);
     if (publisher && !FinishPublishing(*publisher, BrokerPatienceOf(args)) && status == kSuccess)
         status = kBrokerFailed;
     return status;
@@ -252,6 +261,8 @@ CommandSpec MeasureOptions()
 {
     std::vector<OptionSpec> options = {PortOption(), CountOption(), DurationOption(), ValueOption("csv", "FILE")};
     for (OptionSpec& option : MqttOptions(true, false))
+        options.push_back(option);
+    for (OptionSpec& option : RuleOptions())
         options.push_back(option);
     return Accepting(options);
 }
@@ -263,7 +274,7 @@ Command MeasureCommand()
     return {"measure", "request measurements and write them as CSV",
             "tarnovctl measure --port DEVICE [--count N] [--duration S] [--csv FILE]\n"
             "                  [--mqtt URL [--sensor-id ID] [--mqtt-credentials FILE] [--mqtt-ca FILE]\n"
-            "                   [--mqtt-queue N]]",
+            "                   [--mqtt-queue N]] [--rules [--baseline N]]",
             "Reads the parameter set from the sensor's RAM and its firmware text, then\n"
             "asks for N measurements one after the other, each request carrying that\n"
             "set as run mode does. Writes '#' lines naming the sensor type, firmware\n"
@@ -299,7 +310,7 @@ Command MeasureCommand()
                 "                      measurement is written with the header; a write that\n"
                 "                      fails stops, keeping the lines written. Anything but a\n"
                 "                      regular file (a device, a directory) is refused\n" +
-                MqttHelp(true),
+                MqttHelp(true) + kRuleHelp,
             MeasureOptions(),
             RunMeasure};
 }
