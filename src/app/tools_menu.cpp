@@ -5,9 +5,11 @@
 #include <QMenuBar>
 
 #include "app/compare_dialog.h"
+#include "app/control_chart_hooks.h"
 #include "app/menu_bar.h"
 #include "app/program.h"
 #include "app/publish_dialog.h"
+#include "statistics/control_chart_window.h"
 #include "statistics/statistics_window.h"
 
 namespace tarnov {
@@ -28,6 +30,12 @@ void InstallToolsMenu(Program& p)
     quality->setToolTip(QStringLiteral("Mean, spread, Cp/Cpk and a histogram of the live measurement against its band"));
     QObject::connect(quality, &QAction::triggered, p.panel.get(),
                      [&p] { ShowStatisticsWindow(*p.panel, p.measurementSinks); });
+    QAction* chart = menu->addAction(QStringLiteral("Control c&hart…"));
+    chart->setObjectName(QStringLiteral("actionControlChart"));
+    chart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    chart->setToolTip(QStringLiteral("An I-MR chart of the live measurement with the run rules"));
+    QObject::connect(chart, &QAction::triggered, p.panel.get(),
+                     [&p] { ShowControlChartWindow(*p.panel, p.measurementSinks, ControlChartHooksOf(p)); });
     QAction* publish = menu->addAction(QStringLiteral("&Publish measurements…"));
     publish->setObjectName(QStringLiteral("actionPublishMeasurements"));
     publish->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));

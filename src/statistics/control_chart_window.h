@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tools > Control chart: an I-MR chart of Mvalue over the measurement replies
+// of run mode and video mode, with its limits from a baseline (the first N
+// values after the window opened or its Reset) or fixed by the user, and the
+// run rules judged against them. Each violation rings its points, is told
+// to whoever the window reports to (the status line and View > Messages)
+// and counts under its rule. It sends nothing on the line. One per program;
+// closing it hides it, and it goes on judging.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/control_chart.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace tarnov {
+
+class ControlChartPlot;
+class MeasurementSinks;
+struct MeasurementValues;
+
+// What the window needs from the program around it.
+struct ControlChartHooks {
+    std::function<void(const std::string&)> report;  // one violation's line
+    std::function<std::optional<ControlLimits>()> recallFixedLimits;  // of the sensor in use
+    std::function<void(const std::optional<ControlLimits>&)> rememberFixedLimits;
+    std::function<WallTime()> clock;  // when a reply was taken
+};
+
+class ControlChartWindow : public QWidget {
+    Q_OBJECT
+public:
+    ControlChartWindow(QWidget& parent, MeasurementSinks& sinks, ControlChartHooks hooks);
+    ~ControlChartWindow() override;
+
+    void Take(const MeasurementValues& m);
+    // A new baseline, or the fixed limits afresh; the counts begin at 0.
+    void Reset();
+    // The fixed limits remembered for the sensor in use, or a baseline where none are.
+    void RecallFixedLimits();
+
+    const ControlChart& chart() const { return chart_; }
+    ControlChartPlot& plot() { return *plot_; }
+    void ShowNow();
+
+private:
+    QWidget* makeLimitsRow();
+    QWidget* makeRulesGrid();
+    void applySettings();
+    void fixedLimitsToggled(bool fixed);
+    void ShowWithinAFrame();
+
+    MeasurementSinks& sinks_;
+    ControlChartHooks hooks_;
+    ControlChart chart_;
+    std::optional<Band> band_;
+    std::uint64_t seq_ = 0;  // replies taken since the window was made
+    QTimer frame_;
+    QSpinBox* baselineSize_;
+    QCheckBox* fixed_;
+    QDoubleSpinBox* fixedCentre_;
+    QDoubleSpinBox* fixedMrBar_;
+    QLabel* limits_;
+    QLabel* baseline_;
+    ControlChartPlot* plot_;
+    std::array<QCheckBox*, kRunRuleCount> rules_{};
+    std::array<QLabel*, kRunRuleCount> counts_{};
+    QSpinBox* stuckCount_;
+    QLabel* message_;
+    QPushButton* wholeRange_;
+    QPushButton* reset_;
+};
+
+// Opens parent's window, or raises it when open; either way with the fixed
+// limits remembered for the sensor in use.
+void ShowControlChartWindow(QWidget& parent, MeasurementSinks& sinks, ControlChartHooks hooks);
+
+// parent's window, or none before it was first opened.
+ControlChartWindow* FindControlChartWindow(QWidget& parent);
+
+}  // namespace tarnov
