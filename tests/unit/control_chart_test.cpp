@@ -15,6 +15,8 @@ namespace {
 
 // A baseline of two values with mean 100 and MR̄ 1.128: sigma is exactly 1,
 // so the zones lie at 101, 102 and 103.0005 (UCL = 100 + 2.66 · 1.128).
+// In doubles sigma comes out a hair below 1: a case's values keep clear of
+// the zone lines, which a point on the line itself would cross by rounding.
 const std::vector<double> kUnitSigmaBaseline{99.436, 100.564};
 
 ChartSample Sample(std::uint64_t seq, double value)
@@ -76,10 +78,10 @@ const std::vector<RuleCase>& RuleCases()
     static const std::vector<RuleCase> cases{
         {"beyond UCL", RunRule::BeyondLimits, {100, 101, 104}, {3}, {100, 103, 97, 101}},
         {"beyond LCL", RunRule::BeyondLimits, {100, 96.9}, {2}, {100, 97.0, 99}},
-        {"2 of 3 above 2σ", RunRule::TwoOfThree, {100, 102.5, 101, 102.5}, {2, 4}, {102.5, 101, 101, 102.5, 102}},
+        {"2 of 3 above 2σ", RunRule::TwoOfThree, {100, 102.5, 101, 102.5}, {2, 4}, {102.5, 101, 101, 102.5, 101.9}},
         {"2 of 3 below 2σ", RunRule::TwoOfThree, {97.5, 97.5}, {1, 2}, {97.5, 102.5, 98.5, 97.5}},
         {"4 of 5 above 1σ", RunRule::FourOfFive, {101.5, 101.5, 100, 101.5, 101.5}, {1, 2, 4, 5},
-         {101.5, 101.5, 100, 100, 101.5, 101.0}},
+         {101.5, 101.5, 100, 100, 101.5, 100.9}},
         {"4 of 5 below 1σ", RunRule::FourOfFive, {98.5, 98.5, 98.5, 98.5}, {1, 2, 3, 4},
          {98.5, 98.5, 101.5, 98.5, 100, 98.5}},
         {"8 above the centre", RunRule::EightOnOneSide, {100.5, 100.2, 100.5, 100.2, 100.5, 100.2, 100.5, 100.2},
@@ -94,7 +96,6 @@ const std::vector<RuleCase>& RuleCases()
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
          [] {
              std::vector<double> v(14, 100.0);
-             v.push_back(100.1);
              v.insert(v.end(), 14, 100.1);
              return v;
          }()},
