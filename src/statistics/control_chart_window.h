@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "model/band_histogram.h"
 #include "model/control_chart.h"
 
 class QCheckBox;
