@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tools > Control chart on real panels against a simulated sensor whose
+// object drifts: run mode's replies fill the chart, a steady rise breaks
+// "6 in a row rising or falling", and the violation is ringed on the chart,
+// counted in the window and told on the status line and in View > Messages.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/message_window.h"
+#include "model/control_chart_text.h"
+#include "program_fixture.h"
+#include "statistics/control_chart_plot.h"
+#include "statistics/control_chart_window.h"
+
+namespace tarnov::testing {
+namespace {
+
+using ControlChartTest = ProgramTest;
+
+// Four positions a measurement: the rise outruns the simulator's noise.
+constexpr int kDriftPerSecond = 100;
+constexpr int kBaseline = 5;
+
+ControlChartWindow& Open(Program& p)
+{
+    p.panel->findChild<QAction*>("actionControlChart")->trigger();
+    ControlChartWindow* window = FindControlChartWindow(*p.panel);
+    EXPECT_NE(window, nullptr);
+    return *window;
+}
+
+// Enters a baseline size as a user does: select the field's text, type, Enter.
+void EnterBaseline(ControlChartWindow& window, int size)
+{
+    auto* field = window.findChild<QSpinBox*>("NUMBaselineSize");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::number(size));
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+std::vector<std::string> Messages(Program& p)
+{
+    std::vector<std::string> texts;
+    for (const LoggedMessage& m : MessagesOf(p)->log().lines())
+        texts.push_back(m.text.toStdString());
+    return texts;
+}
+
+TEST_F(ControlChartTest, ADriftingObjectBreaksSixInARowRisingOnTheChartAndInTheMessages)
+{
+    sim::SensorConfig drifting;
+    drifting.driftPerSecond = kDriftPerSecond;
+    SimulatedSensor sensor(drifting);
+    Start({sensor.device()});
+    ControlChartWindow& window = Open(p());
+    EnterBaseline(window, kBaseline);
+    ASSERT_EQ(window.chart().settings().baselineSize, kBaseline);
+
+    WhenReady([&window] { return window.chart().count(RunRule::SixTrending).times > 0; },
+              [this] { QTest::mousePress(p().main().BTNStop, Qt::LeftButton); }, p().panel.get());
+    Click(p().main().BTNRun);  // returns when run mode has ended
+
+    const ControlChart& chart = window.chart();
+    ASSERT_TRUE(chart.limits()) << "the baseline was taken";
+    ASSERT_GE(chart.count(RunRule::SixTrending).times, 1);
+
+    // The ringed points are those of the rising run, each above the one before.
+    constexpr unsigned kTrendBit = 1u << (RuleNumber(RunRule::SixTrending) - 1);
+    std::vector<ChartSample> marked;
+    for (const ControlChart::Point& point : chart.points())
+        if (point.brokenRules & kTrendBit)
+            marked.push_back(point.sample);
+    ASSERT_GE(marked.size(), 6u);
+    const std::vector<ChartSample> run(marked.begin(), marked.begin() + 6);
+    EXPECT_GT(run.front().seq, static_cast<std::uint64_t>(kBaseline)) << "the baseline is not judged";
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        EXPECT_EQ(run[i].seq, run[i - 1].seq + 1);
+        EXPECT_GT(run[i].value, run[i - 1].value);
+    }
+
+    // The chart rings every point that broke a rule, where it is drawn.
+    window.ShowNow();
+    const std::vector<QPointF> rings = window.plot().marks();
+    for (const ChartSample& s : run)
+        EXPECT_TRUE(std::any_of(rings.begin(), rings.end(), [&s](const QPointF& r) { return r.y() == s.value; }))
+            << "seq " << s.seq << " ringed";
+
+    // Told once, with the measurement that completed the run.
+    const std::string told = "Rule 5 (6 in a row rising or falling) at seq " + std::to_string(run.back().seq) + ", ";
+    const std::vector<std::string> messages = Messages(p());
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [&told](const std::string& m) { return m.starts_with(told); }),
+              1);
+    const QString count = window.findChild<QLabel*>("TEXTRule5Count")->text();
+    EXPECT_TRUE(count.startsWith(QStringLiteral("Rule 5: %1 time").arg(chart.count(RunRule::SixTrending).times)))
+        << count.toStdString();
+    EXPECT_TRUE(count.endsWith(QString::fromStdString(TimeOfDay(*chart.count(RunRule::SixTrending).last))));
+}
+
+}  // namespace
+}  // namespace tarnov::testing
