@@ -1089,6 +1089,55 @@ TEST_F(TarnovctlTest, MeasureEndsWithTheQualityStatisticsOfTheLinesItWrote)
     }
 }
 
+// The seq (CSV line) of the first of rows first.. that ends six rising Mvalues
+// in a row, all from first on; 0 when none does.
+std::uint64_t FirstSixRising(const std::vector<std::string>& lines, std::size_t first)
+{
+    const auto names = Fields(lines.at(0));
+    const auto column = static_cast<std::size_t>(std::find(names.begin(), names.end(), "Mvalue_px") - names.begin());
+    std::size_t rising = 0;
+    for (std::size_t row = first; row < lines.size(); ++row) {
+        const bool up = row > first && std::stoi(Fields(lines[row]).at(column)) >
+                                           std::stoi(Fields(lines[row - 1]).at(column));
+        rising = up ? rising + 1 : 1;
+        if (rising == 6)
+            return row;
+    }
+    return 0;
+}
+
+TEST_F(TarnovctlTest, MeasureWithRulesSaysTheLimitsAndEachViolationByItsCsvLine)
+{
+    sim::SensorConfig drifting;
+    drifting.driftPerSecond = 100;  // four positions a measurement: a steady rise
+    SimulatedSensor sensor(drifting);
+    const Outcome run =
+        Tarnovctl({"measure", "--port", Device(sensor), "--count", "30", "--csv", "-", "--rules", "--baseline", "5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = CsvRows(run.out);
+    ASSERT_EQ(lines.size(), 31u);
+    EXPECT_NE(run.err.find("tarnovctl: Limits from the first 5 values: centre "), std::string::npos) << run.err;
+    const std::uint64_t seq = FirstSixRising(lines, 6);
+    ASSERT_NE(seq, 0u) << run.out;
+    const std::string told = "tarnovctl: Rule 5 (6 in a row rising or falling) at seq " + std::to_string(seq) + ", ";
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Rule 5 (6 in a row rising or falling) at seq " + std::to_string(seq - 1) + ","),
+              std::string::npos)
+        << "not a line early: " << run.err;
+
+    struct Refused {
+        QStringList args;
+        const char* reason;
+    };
+    for (const Refused& r : {Refused{{"--baseline", "5"}, "--baseline needs --rules"},
+                             Refused{{"--rules", "--baseline", "1"}, "--baseline must be at least 2"}}) {
+        SCOPED_TRACE(r.reason);
+        const Outcome refused = Tarnovctl(QStringList{"measure", "--port", Device(sensor), "--count", "3"} + r.args);
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_NE(refused.err.find(r.reason), std::string::npos) << refused.err;
+    }
+}
+
 // As a terminal's shell leaves it: a write into a closed pipe raises SIGPIPE.
 void DefaultSigpipe()
 {
