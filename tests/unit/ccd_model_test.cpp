@@ -310,6 +310,26 @@ TEST_F(CcdModelTest, DefaultWidthLeavesAndReentersTheToleranceBand)
     EXPECT_GE(entries, 2);
 }
 
+// At 100 positions a second the width climbs 150 in 1.5 s, falls 300 and
+// climbs back: a triangle about the nominal width, standing still.
+TEST(CcdDrift, WidthClimbsFallsAndReturnsAboutTheNominalOne)
+{
+    const std::uint16_t pixels = SensorConfig{}.ccdvirtpixel;
+    const double nominal = NominalObjectWidth(pixels);
+    struct Case {
+        double seconds;
+        double offset;
+    };
+    for (const Case c : {Case{0.0, 0.0}, Case{0.5, 50.0}, Case{1.5, 150.0}, Case{2.5, 50.0}, Case{4.5, -150.0},
+                         Case{5.5, -50.0}, Case{6.0, 0.0}, Case{6.5, 50.0}}) {
+        SCOPED_TRACE(c.seconds);
+        const ObjectEdges e = DriftingObjectAt(c.seconds, pixels, 100);
+        EXPECT_NEAR(e.right - e.left, nominal + c.offset, 1e-9);
+        const ObjectEdges start = DriftingObjectAt(0.0, pixels, 100);
+        EXPECT_NEAR((e.left + e.right) / 2.0, (start.left + start.right) / 2.0, 1e-9) << "only the width drifts";
+    }
+}
+
 TEST(CcdModel, EvaluatesWithTheParameterSetItIsGiven)
 {
     const SensorConfig config = Config(4096, 256, 104);
