@@ -125,6 +125,7 @@ TEST_F(CompareSets, OneModelessDialogFromTheToolsMenuThatReadsAgainWhenReopened)
     EXPECT_EQ(action->shortcut(), QKeySequence("Ctrl+Shift+D"));
     EXPECT_EQ(p().panel->findChild<QMenu*>("MENUTools")->actions(),
               (QList<QAction*>{action, p().panel->findChild<QAction*>("actionQualityStatistics"),
+                               p().panel->findChild<QAction*>("actionControlChart"),
                                p().panel->findChild<QAction*>("actionPublishMeasurements")}));
 
     sensor.server().ClearRequests();
