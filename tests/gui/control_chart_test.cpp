@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/message_window.h"
+#include "app/remembered_state.h"
 #include "model/control_chart_text.h"
 #include "program_fixture.h"
 #include "statistics/control_chart_plot.h"
@@ -37,14 +40,18 @@ ControlChartWindow& Open(Program& p)
     return *window;
 }
 
-// Enters a baseline size as a user does: select the field's text, type, Enter.
-void EnterBaseline(ControlChartWindow& window, int size)
+// Enters a number as a user does: select the field's text, type, Enter.
+void Enter(QAbstractSpinBox* field, const QString& number)
 {
-    auto* field = window.findChild<QSpinBox*>("NUMBaselineSize");
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, QString::number(size));
+    QTest::keyClicks(field, number);
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+void EnterBaseline(ControlChartWindow& window, int size)
+{
+    Enter(window.findChild<QSpinBox*>("NUMBaselineSize"), QString::number(size));
 }
 
 std::vector<std::string> Messages(Program& p)
@@ -103,6 +110,43 @@ TEST_F(ControlChartTest, ADriftingObjectBreaksSixInARowRisingOnTheChartAndInTheM
     EXPECT_TRUE(count.startsWith(QStringLiteral("Rule 5: %1 time").arg(chart.count(RunRule::SixTrending).times)))
         << count.toStdString();
     EXPECT_TRUE(count.endsWith(QString::fromStdString(TimeOfDay(*chart.count(RunRule::SixTrending).last))));
+}
+
+class ControlChartSettingsTest : public ProgramTest {
+protected:
+    void SetUp() override { ForgetRememberedState(); }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        ForgetRememberedState();
+    }
+};
+
+TEST_F(ControlChartSettingsTest, FixedLimitsEnteredAreRememberedForTheSensorAndForgottenWhenUnticked)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    ControlChartWindow& window = Open(p());
+    Click(window.findChild<QCheckBox*>("CHKFixedLimits"));
+    Enter(window.findChild<QDoubleSpinBox*>("NUMFixedCentre"), "800");
+    Enter(window.findChild<QDoubleSpinBox*>("NUMFixedMrBar"), "25");
+    EXPECT_EQ(window.chart().limits(), (ControlLimits{800.0, 25.0}));
+    Click(window.findChild<QCheckBox*>("CHKRule1"));
+    EXPECT_FALSE(window.chart().settings().rules.isOn(RunRule::BeyondLimits)) << "switched off by a click";
+
+    // The next program on the same sensor judges by them from the start.
+    ProgramTest::TearDown();
+    Start({sensor.device()});
+    ControlChartWindow& again = Open(p());
+    EXPECT_TRUE(again.findChild<QCheckBox*>("CHKFixedLimits")->isChecked());
+    EXPECT_EQ(again.chart().limits(), (ControlLimits{800.0, 25.0}));
+    EXPECT_EQ(again.findChild<QLabel*>("TEXTControlBaseline")->text(), "Limits fixed");
+
+    Click(again.findChild<QCheckBox*>("CHKFixedLimits"));
+    EXPECT_FALSE(again.chart().limits()) << "a baseline begins";
+    ProgramTest::TearDown();
+    Start({sensor.device()});
+    EXPECT_FALSE(Open(p()).findChild<QCheckBox*>("CHKFixedLimits")->isChecked()) << "unticked, they are forgotten";
 }
 
 }  // namespace
