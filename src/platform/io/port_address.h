@@ -29,4 +29,12 @@ bool IsTcpPortName(const std::string& name);
 // as it is.
 PortAddress ParsePortName(const std::string& name, bool isWindows);
 
+// Whether the system this is built for names its ports the Windows way (COMn).
+inline constexpr bool kWindowsPortNames =
+#ifdef _WIN32
+    true;
+#else
+    false;
+#endif
+
 }  // namespace tarnov::platform

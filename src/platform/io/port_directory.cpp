@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/io/port_address.h"
+
 namespace tarnov::platform {
 namespace {
 
@@ -21,13 +23,6 @@ std::string& LinkFolder()
     static std::string folder;
     return folder;
 }
-
-constexpr bool kWindows =
-#ifdef Q_OS_WIN
-    true;
-#else
-    false;
-#endif
 
 std::string LabelFor(const PortFacts& facts)
 {
@@ -104,7 +99,7 @@ std::vector<PortEntry> SystemSerialPorts(int firstNumber, const std::vector<std:
     std::vector<std::string> names;
     for (const PortFacts& f : facts)
         names.push_back(f.portName);
-    const std::vector<int> numbers = NumberPorts(names, kWindows, firstNumber);
+    const std::vector<int> numbers = NumberPorts(names, kWindowsPortNames, firstNumber);
     std::vector<PortEntry> ports;
     for (std::size_t i = 0; i < facts.size(); ++i) {
         const std::string device = facts[i].systemLocation;

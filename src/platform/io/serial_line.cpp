@@ -19,13 +19,6 @@
 namespace tarnov::platform {
 namespace {
 
-constexpr bool kWindows =
-#ifdef Q_OS_WIN
-    true;
-#else
-    false;
-#endif
-
 // Why the device behind an open port is gone for good, or "" while it is
 // still there. A busy line also raises errors (QSerialPort counts a read or
 // write that would block, EAGAIN, as a ResourceError, the same as a device
@@ -101,7 +94,7 @@ std::string SerialLine::open(const std::string& device)
 {
     lastError_.clear();
     location_ = SystemLocation(device);
-    serial_->setPortName(QString::fromStdString(ParsePortName(device, kWindows).device));
+    serial_->setPortName(QString::fromStdString(ParsePortName(device, kWindowsPortNames).device));
     if (serial_->open(QIODevice::ReadWrite)) {
         lastError_ = HoldExclusively(*serial_);
         if (lastError_.empty())
