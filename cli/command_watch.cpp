@@ -14,12 +14,23 @@
 #include "files/measurement_csv.h"
 #include "model/terminal_text.h"
 #include "platform/io/timing.h"
+#include "publish/json_terminal_text.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_subscriber.h"
 #include "publish/sequence_accounting.h"
 
 namespace tarnov::cli {
 namespace {
+
+// An info as the JSON it is; a status, or an info that is no JSON, as
+// comment text (a double quote as a single one).
+std::string ShownPayload(const MqttSubscriber::Message& message)
+{
+    if (message.topic.kind == "info")
+        if (std::optional<std::string> json = JsonTerminalText(message.payload))
+            return *json;
+    return CommentText(TerminalText(message.payload));
+}
 
 using namespace std::chrono_literals;
 
@@ -36,11 +47,11 @@ public:
         if (message.topic.kind == "info")
             if (const auto started = ParseInfoStarted(message.payload))
                 seqs_.Started(id, *started);
-        // Made safe for the terminal, then a '#' line as every such line is
-        // (a double quote as a single one).
+        // Made safe for the terminal, then a '#' line as every such line is;
+        // an info is JSON still after its "# ID info: ".
         if (message.topic.kind == "info" || message.topic.kind == "status")
             return Write("# " + CommentText(TerminalText(id)) + " " + message.topic.kind + retained + ": " +
-                         CommentText(TerminalText(message.payload)) + "\n");
+                         ShownPayload(message) + "\n");
         return true;
     }
 
