@@ -51,8 +51,7 @@ void SaveCsv(Program& p, StatisticsWindow& window, const QString& path)
 void SavePng(Program& p, StatisticsWindow& window, const QString& path)
 {
     QString error;
-    const GraphCaption caption = CaptionNow(QStringLiteral("TARNOV quality statistics: histogram of Mvalue"),
-                                            HistogramPlot::Legend());
+    const GraphCaption caption = CaptionNow(QString::fromLatin1(kHistogramTitle), HistogramPlot::Legend());
     if (SaveGraphPng(window.histogram(), window.histogram(), caption, path, error))
         ReportStatus(p, QStringLiteral("Picture of the histogram saved to ") + QuotedPath(path));
     else
