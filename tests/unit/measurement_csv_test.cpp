@@ -12,6 +12,7 @@
 #include "display/strip_sample.h"
 #include "files/export_measurement_log.h"
 #include "files/measurement_csv.h"
+#include "files/statistics_csv.h"
 #include "platform/io/timing.h"
 
 namespace tarnov {
@@ -233,7 +234,11 @@ TEST(CsvUnits, TheUnitsLineExplainsExactlyTheColumnsOfItsFile)
     for (const Case& c : {Case{"measurement log", MeasurementCsvHeader(Description(), kFromFirstRequest),
                                {"time_iso8601", "time_s", "_px", "_um", "edcnt"}},
                           Case{"strip chart", StripHistoryCsv(Numbered(), times, Description()),
-                               {"sample", "time_iso8601", "time_s", "_px"}}}) {
+                               {"sample", "time_iso8601", "time_s", "_px"}},
+                          Case{"statistics summary", StatisticsSummaryCsv(QualityStatistics{}, Description()),
+                               {"name", "value"}},
+                          Case{"statistics histogram", StatisticsHistogramCsv(QualityStatistics{}, Description()),
+                               {"_px", "count"}}}) {
         SCOPED_TRACE(c.file);
         const Parts parts = SplitComments(c.text);
         const std::string line = parts.comments.back();
