@@ -32,6 +32,8 @@ public:
 private:
     PlantTile& TileOf(const std::string& sensorId);
     bool TakeMeasurement(PlantTile& tile, const std::string& payload, double now);
+    bool TakeAlarm(PlantTile& tile, const std::string& payload, double now);
+    bool TakeState(PlantTile& tile, const std::string& payload, double now);
 
     std::vector<std::unique_ptr<PlantTile>> tiles_;  // in the order first heard; indexes stay
     std::map<std::string, std::size_t> index_;

@@ -24,6 +24,7 @@
 #include "app/plant_view_window.h"
 #include "mqtt/raw_publisher.h"
 #include "mqtt/running_program.h"
+#include "publish/alarm_message.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_publisher.h"
 #include "support/mosquitto_broker.h"
@@ -62,6 +63,22 @@ void PublishMeasurements(MqttPublisher& publisher, int count, std::uint16_t mval
         m.Mvalue = static_cast<std::uint16_t>(mvalue + i % 3);
         publisher.Publish(WallTime{1767225600000 + i, 0}, m);
     }
+}
+
+QColor Colour(TileLook look)
+{
+    return TileColour(static_cast<int>(look));
+}
+
+// Rule 5 broken by line-b's measurement 300, as its control chart would publish it.
+std::string RisingAlarm()
+{
+    Violation v;
+    v.rule = RunRule::SixTrending;
+    v.completedBy = {300, WallTime{1767430937123, 0}, 135};
+    v.limits = {133.0, 1.2};
+    v.points = {295, 296, 297, 298, 299, 300};
+    return AlarmMessage(v);
 }
 
 class PlantViewTest : public ::testing::Test {
@@ -129,15 +146,24 @@ TEST_F(PlantViewTest, CountsEveryMeasurementAndShowsAlarmsOfflineAndTheOrderOfTr
     EXPECT_EQ(Tile("line-b")->window().outOfBand(), kPublished);
     EXPECT_EQ(Tile("line-a")->window().outOfBand(), 0);
     EXPECT_EQ(Ids(), (std::vector<std::string>{"line-a", "line-b", "line-c"})) << "all in control: by id";
-    EXPECT_EQ(Painted("line-a"), TileColour(static_cast<int>(TileLook::InControl)));
+    EXPECT_EQ(Painted("line-a"), Colour(TileLook::InControl));
+
+    // An alarm turns its tile amber and puts it first.
+    std::string error;
+    const MqttAddress address = *ParseMqttUrl(url_, error);
+    RawPublisher plant(broker_);
+    plant.Publish(AlarmTopic(address, "line-b"), RisingAlarm());
+    plant.Publish(StateTopic(address, "line-b"), StateMessage(RunRule::SixTrending));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Painted("line-b") == Colour(TileLook::Alarm); }, 30));
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"line-b", "line-a", "line-c"}));
 
     // Killed, its connection drops unannounced: the broker sends its last will.
     ASSERT_TRUE(lineC.Running()) << lineC.Err();
     lineC.Signal(SIGKILL);
     ASSERT_TRUE(ProcessEventsUntil([&] { return Tile("line-c")->online() == false; }, 30));
-    ProcessEventsUntil([&] { return Painted("line-c") == TileColour(static_cast<int>(TileLook::Silent)); }, 5);
-    EXPECT_EQ(Painted("line-c"), TileColour(static_cast<int>(TileLook::Silent)));
-    EXPECT_EQ(Ids(), (std::vector<std::string>{"line-c", "line-a", "line-b"})) << "offline before in control";
+    ProcessEventsUntil([&] { return Painted("line-c") == Colour(TileLook::Silent); }, 5);
+    EXPECT_EQ(Painted("line-c"), Colour(TileLook::Silent));
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"line-b", "line-c", "line-a"})) << "alarm, offline, in control";
 
     // Sorted by id, chosen from the ring by keys.
     auto* sort = window_->findChild<QComboBox*>("plantSort");
@@ -160,12 +186,18 @@ TEST_F(PlantViewTest, CountsEveryMeasurementAndShowsAlarmsOfflineAndTheOrderOfTr
     ASSERT_NE(window_->details(), nullptr);
     EXPECT_TRUE(window_->details()->isVisible());
     EXPECT_EQ(window_->details()->sensorId(), "line-b");
-    EXPECT_TRUE(window_->details()->text().contains("measurements received: 300, last seq 300"))
-        << window_->details()->text().toStdString();
+    const QString details = window_->details()->text();
+    EXPECT_TRUE(details.contains("measurements received: 300, last seq 300")) << details.toStdString();
+    EXPECT_TRUE(details.contains("Rule 5: 6 in a row rising or falling (seq 300, value 135)")) << details.toStdString();
     tiles().setFocus();
     QTest::keyClick(&tiles(), Qt::Key_End);
     QTest::keyClick(&tiles(), Qt::Key_Return);
     EXPECT_EQ(window_->details()->sensorId(), "line-c");
+
+    // In control again: white, and the rule gone from the tile.
+    plant.Publish(StateTopic(address, "line-b"), kInControl);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Painted("line-b") == Colour(TileLook::InControl); }, 30));
+    EXPECT_TRUE(Tile("line-b")->inControl());
 
     EXPECT_EQ(Count("line-a"), kPublished) << "nothing counted twice";
     EXPECT_EQ(Count("line-b"), kPublished);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/wall_time.h"
+#include "publish/alarm_message.h"
 #include "publish/mqtt_messages.h"
 #include "publish/plant_intake.h"
 
@@ -25,6 +26,16 @@ std::string Measurement(std::uint64_t seq, std::uint16_t mvalue)
     return MeasurementMessage(seq, WallTime{}, m);
 }
 
+std::string Alarm(RunRule rule, std::uint64_t seq, double value)
+{
+    Violation v;
+    v.rule = rule;
+    v.completedBy = {seq, WallTime{1767430937123, 0}, value};
+    v.limits = {120.0, 2.0};
+    v.points = {seq};
+    return AlarmMessage(v);
+}
+
 TEST(PlantIntake, ATileForEachSensorCountingEachMeasurementOnce)
 {
     PlantIntake intake;
@@ -37,6 +48,11 @@ TEST(PlantIntake, ATileForEachSensorCountingEachMeasurementOnce)
         Message("a", "measurement", "{\"seq\":3}"),         // no measurement
         Message("c", "set", "anything"),                    // no kind of ours: no tile
         Message("b", "status", "offline"),
+        Message("b", "alarm", Alarm(RunRule::SixTrending, 1, 140)),
+        Message("a", "alarm", Alarm(RunRule::Stuck, 2, 119)),
+        Message("a", "state", kInControl),
+        Message("a", "alarm", "{\"rule\":7}"),     // no alarm
+        Message("b", "state", "Rule 9: unknown"),  // no state
     };
     for (const auto& message : messages)
         intake.Take(message, 1.0);
@@ -51,7 +67,13 @@ TEST(PlantIntake, ATileForEachSensorCountingEachMeasurementOnce)
     EXPECT_EQ(b->window().outOfBand(), 1);
     EXPECT_EQ(b->online(), false);
     EXPECT_EQ(intake.Find("c"), nullptr);
-    EXPECT_EQ(intake.unreadable(), 1u);
+    EXPECT_EQ(intake.unreadable(), 3u);
+    EXPECT_TRUE(a->inControl()) << "the state closed the rule its alarm opened";
+    ASSERT_EQ(a->alarms().size(), 1u);
+    EXPECT_EQ(b->openRule(), "Rule 5: 6 in a row rising or falling");
+    ASSERT_EQ(b->alarms().size(), 1u);
+    EXPECT_EQ(b->alarms().back().time, "2026-01-03T09:02:17.123+00:00");
+    EXPECT_EQ(b->alarms().back().value, 140.0);
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ TEST(PlantTile, LooksAmberOnAnAlarmUntilInControlAndGreyWhenOfflineOrSilent)
     const Step measured = [](PlantTile& t) { t.TakeMeasurement(1, "2027-01-03T10:00:00.000+00:00", Reply(120), 0.0); };
     const Step online = [](PlantTile& t) { t.TakeStatus("online", 0.0); };
     const Step offline = [](PlantTile& t) { t.TakeStatus("offline", 1.0); };
-    const Step alarm = [](PlantTile& t) { t.TakeAlarm({"Rule 1: beyond 3 sigma", 7, "2027-01-03T10:00:01.000+00:00", 160}, 1.0); };
+    const Step alarm = [](PlantTile& t) { t.TakeAlarm({"Rule 1: 1 point beyond 3σ", 7, "2027-01-03T10:00:01.000+00:00", 160}, 1.0); };
     const Step inControl = [](PlantTile& t) { t.TakeState("", 2.0); };
-    const Step openState = [](PlantTile& t) { t.TakeState("Rule 4: 8 in a row", 2.0); };
+    const Step openState = [](PlantTile& t) { t.TakeState("Rule 4: 8 in a row on one side of the centre", 2.0); };
     const Step info = [](PlantTile& t) { t.TakeOther(4.0); };
     struct Case {
         const char* name;
@@ -143,7 +143,7 @@ TEST(PlantTileText, LinesSayTheStateAndShowOutsideTextPlainly)
     tile.TakeStatus("online", 0.0);
     tile.TakeMeasurement(3, "2027-01-03T10:42:17.123+01:00", Reply(135), 0.0);
     tile.TakeMeasurement(4, "2027-01-03T10:42:17.161+01:00", Reply(121), 0.0);
-    tile.TakeAlarm({"Rule 6: 6 in a row rising or falling", 4, "2027-01-03T10:42:17.161+01:00", 121}, 0.0);
+    tile.TakeAlarm({"Rule 5: 6 in a row rising or falling", 4, "2027-01-03T10:42:17.161+01:00", 121}, 0.0);
     std::vector<std::string> lines = TileLines(tile, 1.0);
     const std::vector<std::string> expected{"line\u241b[2J-7",
                                             "online",
@@ -151,7 +151,7 @@ TEST(PlantTileText, LinesSayTheStateAndShowOutsideTextPlainly)
                                             "band 120 ± 10 (110 to 130)",
                                             "out of band 1 of 2 (50.0 %)",
                                             "Cpk 0.07",
-                                            "Rule 6: 6 in a row rising or falling, last 10:42:17.161"};
+                                            "Rule 5: 6 in a row rising or falling, last 10:42:17.161"};
     EXPECT_EQ(lines, expected);
     tile.TakeState("", 2.0);
     EXPECT_EQ(TileLines(tile, 2.5).back(), "in control, last alarm 10:42:17.161");
@@ -159,7 +159,7 @@ TEST(PlantTileText, LinesSayTheStateAndShowOutsideTextPlainly)
     tile.TakeStatus("offline", 10.0);
     EXPECT_EQ(TileLines(tile, 10.0)[1], "offline");
     const std::vector<std::string> details = TileDetailLines(tile, 10.0);
-    EXPECT_EQ(details.back(), "  10:42:17.161 Rule 6: 6 in a row rising or falling (seq 4, value 121)");
+    EXPECT_EQ(details.back(), "  10:42:17.161 Rule 5: 6 in a row rising or falling (seq 4, value 121)");
 }
 
 }  // namespace
