@@ -10,8 +10,8 @@ namespace tarnov {
 namespace {
 
 constexpr int kMargin = 6;
-constexpr int kLines = 7;  // TileLines
-constexpr int kWidthInCharacters = 34;
+constexpr int kLines = 8;  // TileLines
+constexpr int kWidthInCharacters = 40;
 
 }  // namespace
 

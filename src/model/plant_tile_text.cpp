@@ -34,14 +34,15 @@ std::string OutOfBand(const QualityStatistics& q)
 
 std::string Control(const PlantTile& tile)
 {
-    if (tile.inControl() && tile.alarms().empty())
-        return "in control";
-    if (tile.inControl())
-        return "in control, last alarm " + DisplayableUtf8(TimeOfDay(tile.alarms().back().time));
-    const std::string rule = DisplayableUtf8(tile.openRule());
+    return tile.inControl() ? "in control" : DisplayableUtf8(tile.openRule());
+}
+
+std::string LastAlarm(const PlantTile& tile)
+{
     if (tile.alarms().empty())
-        return rule;
-    return rule + ", last " + DisplayableUtf8(TimeOfDay(tile.alarms().back().time));
+        return "no alarm";
+    return "last alarm " + DisplayableUtf8(TimeOfDay(tile.alarms().back().time)) + " (" +
+           std::to_string(tile.alarmCount()) + " in all)";
 }
 
 std::string AlarmLine(const PlantAlarm& alarm)
@@ -69,7 +70,8 @@ std::vector<std::string> TileLines(const PlantTile& tile, double now)
             "band " + BandText(q.band()),
             OutOfBand(q),
             "Cpk " + FixedText(q.cpk(), 2),
-            Control(tile)};
+            Control(tile),
+            LastAlarm(tile)};
 }
 
 std::vector<std::string> TileDetailLines(const PlantTile& tile, double now)

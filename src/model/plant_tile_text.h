@@ -16,7 +16,8 @@ namespace tarnov {
 std::string TimeOfDay(const std::string& iso8601);
 
 // The id; online, offline or silent; the last value and its time; the band;
-// out of band and Cpk over the window; in control or the open rule.
+// out of band and Cpk over the window; in control or the open rule; the
+// last alarm's time.
 std::vector<std::string> TileLines(const PlantTile& tile, double now);
 
 // Every figure of the window (StatisticsLines), the counts, and the last

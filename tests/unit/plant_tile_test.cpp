@@ -151,10 +151,11 @@ TEST(PlantTileText, LinesSayTheStateAndShowOutsideTextPlainly)
                                             "band 120 ± 10 (110 to 130)",
                                             "out of band 1 of 2 (50.0 %)",
                                             "Cpk 0.07",
-                                            "Rule 5: 6 in a row rising or falling, last 10:42:17.161"};
+                                            "Rule 5: 6 in a row rising or falling",
+                                            "last alarm 10:42:17.161 (1 in all)"};
     EXPECT_EQ(lines, expected);
     tile.TakeState("", 2.0);
-    EXPECT_EQ(TileLines(tile, 2.5).back(), "in control, last alarm 10:42:17.161");
+    EXPECT_EQ(TileLines(tile, 2.5)[6], "in control");
     EXPECT_EQ(TileLines(tile, 9.7)[1], "silent for 7 s");
     tile.TakeStatus("offline", 10.0);
     EXPECT_EQ(TileLines(tile, 10.0)[1], "offline");
