@@ -152,7 +152,11 @@ void PlantViewWindow::TakeArrived()
     SubscriberThread::Taken taken = subscriber_->Take();
     const double now = clock_();
     model_->Take(taken.messages, now);
-    model_->Refresh(now);
+    // With nothing new only a tile's silence changes, and that by the second.
+    if (!taken.messages.empty() || now - refreshed_ >= 1.0) {
+        model_->Refresh(now);
+        refreshed_ = now;
+    }
     if (!taken.events.empty())
         lastEvent_ = QString::fromStdString(taken.events.back());
     ShowState(taken.subscribed);

@@ -61,6 +61,7 @@ private:
     PlantDetailsDialog* details_ = nullptr;
     std::unique_ptr<SubscriberThread> subscriber_;
     QString lastEvent_;
+    double refreshed_ = 0.0;  // when the tiles were last told
     QTimer take_;
 };
 
