@@ -120,6 +120,8 @@ QWidget* PlantViewWindow::makeControls()
 
 void PlantViewWindow::Subscribe()
 {
+    if (!config_)
+        return;
     std::string error;
     const auto address = WithPrefix(config_->address, prefix_->text(), error);
     if (!address) {
