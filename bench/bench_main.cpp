@@ -14,6 +14,7 @@
 #include "bench/bench_app.h"
 #include "bench/cycle_clock.h"
 #include "bench/paint_counter.h"
+#include "bench/plant_view_section.h"
 #include "bench/publishing_sections.h"
 #include "bench/report.h"
 #include "bench/resources.h"
@@ -262,6 +263,11 @@ std::vector<Section> Sections()
         {"paced-run-publishing",
          [](Results& r) {
              for (Row& row : PacedRunWithPublishing(kPacedSeconds, LineLimit(kRunCycleBytes), kLineShare))
+                 r.rates.push_back(std::move(row));
+         }},
+        {"plant-view",
+         [](Results& r) {
+             for (Row& row : PlantViewUnderFiftyPublishers(kPacedSeconds))
                  r.rates.push_back(std::move(row));
          }},
     };

@@ -18,6 +18,7 @@ void ControlChart::Reset()
     points_.clear();
     previous_.reset();
     counts_ = {};
+    openRule_.Reset();
     rules_.reset();
     if (settings_.fixed)
         rules_.emplace(*settings_.fixed, settings_.rules);
@@ -65,6 +66,7 @@ std::vector<Violation> ControlChart::Take(const ChartSample& sample)
         mark(v);
         record(v);
     }
+    openRule_.Take(broken);
     return broken;
 }
 

@@ -2,7 +2,8 @@
 // The I-MR control chart of one value: its limits from a baseline (the first
 // N values after a Reset) or fixed by the user, the run rules judged against
 // them, the last points for the plot with the marks of the rules they broke,
-// and how often each rule broke. Constant memory. Pure.
+// how often each rule broke, and the rule open while the process is out of
+// control. Constant memory. Pure.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "model/control_limits.h"
+#include "model/open_rule.h"
 #include "model/run_rules.h"
 
 namespace tarnov {
@@ -33,7 +35,7 @@ public:
         unsigned brokenRules = 0;           // bit n − 1 for rule n
     };
     struct RuleCount {
-        long times = 0;
+        std::int64_t times = 0;
         std::optional<WallTime> last;  // when the last violation was completed
     };
 
@@ -53,6 +55,8 @@ public:
     int baselineTaken() const { return static_cast<int>(baseline_.size()); }
     const std::deque<Point>& points() const { return points_; }
     const RuleCount& count(RunRule rule) const { return counts_[static_cast<std::size_t>(RuleNumber(rule) - 1)]; }
+    // The rule open, none while in control (model/open_rule).
+    std::optional<RunRule> openRule() const { return openRule_.open(); }
 
 private:
     void takeIntoBaseline(double value);
@@ -65,6 +69,7 @@ private:
     std::deque<Point> points_;
     std::optional<double> previous_;
     std::array<RuleCount, kRunRuleCount> counts_{};
+    OpenRule openRule_;
 };
 
 }  // namespace tarnov

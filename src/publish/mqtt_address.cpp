@@ -165,6 +165,16 @@ std::string StatusTopic(const MqttAddress& address, const std::string& sensorId)
     return address.prefix + "/" + sensorId + "/status";
 }
 
+std::string AlarmTopic(const MqttAddress& address, const std::string& sensorId)
+{
+    return address.prefix + "/" + sensorId + "/alarm";
+}
+
+std::string StateTopic(const MqttAddress& address, const std::string& sensorId)
+{
+    return address.prefix + "/" + sensorId + "/state";
+}
+
 std::optional<TopicParts> SplitTopic(const MqttAddress& address, const std::string& topic)
 {
     const std::string head = address.prefix + "/";

@@ -37,8 +37,12 @@ std::string DefaultSensorId(const std::string& hostName, const std::string& port
 std::string MeasurementTopic(const MqttAddress& address, const std::string& sensorId);
 std::string InfoTopic(const MqttAddress& address, const std::string& sensorId);
 std::string StatusTopic(const MqttAddress& address, const std::string& sensorId);
+// The control chart's alarms and the process's state (publish/alarm_message).
+std::string AlarmTopic(const MqttAddress& address, const std::string& sensorId);
+std::string StateTopic(const MqttAddress& address, const std::string& sensorId);
 
-// The sensor id and the kind ("measurement", "info", "status") of a topic
+// The sensor id and the kind ("measurement", "info", "status", "alarm",
+// "state") of a topic
 // under address's prefix; nullopt for any other topic.
 struct TopicParts {
     std::string sensorId;

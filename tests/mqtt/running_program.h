@@ -66,6 +66,7 @@ public:
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }
 
+    bool Running() const { return process_.state() == QProcess::Running; }
     void Signal(int signal) { ::kill(static_cast<pid_t>(process_.processId()), signal); }
 
     const std::string& Out()

@@ -223,6 +223,51 @@ TEST(ControlChart, KeepsTheLastPointsWithTheirMovingRange)
     EXPECT_FALSE(chart.points().front().movingRange) << "the first value after a Reset has no range";
 }
 
+TEST(OpenRule, OpensAtAViolationAndClosesAfterACalmBaselinesWorth)
+{
+    const auto broken = [](std::vector<RunRule> rules) {
+        std::vector<Violation> violations;
+        for (const RunRule rule : rules)
+            violations.push_back(Violation{rule, {}, {}, {}});
+        return violations;
+    };
+    struct Case {
+        const char* name;
+        std::vector<RunRule> first;  // the violations of the first measurement
+        int calm;                    // measurements without one after it
+        std::vector<RunRule> then;   // the violations of the next
+        std::optional<RunRule> open;
+    };
+    const int calm = OpenRule::kCalmToClose;
+    const std::vector<Case> cases{
+        {"calm from the start", {}, calm * 2, {}, std::nullopt},
+        {"one short of closing", {RunRule::SixTrending}, calm - 2, {}, RunRule::SixTrending},
+        {"closed at the full calm run", {RunRule::SixTrending}, calm - 1, {}, std::nullopt},
+        {"a new violation before the end starts the calm run anew", {RunRule::SixTrending}, calm - 1,
+         {RunRule::Stuck}, RunRule::Stuck},
+        {"of two at once the lower number", {RunRule::TwoOfThree, RunRule::EightOnOneSide}, 0, {},
+         RunRule::TwoOfThree},
+    };
+    for (const Case& c : cases) {
+        OpenRule state;
+        state.Take(broken(c.first));
+        for (int i = 0; i < c.calm; ++i)
+            state.Take({});
+        state.Take(broken(c.then));
+        EXPECT_EQ(state.open(), c.open) << c.name;
+    }
+}
+
+TEST(OpenRule, TheChartOpensItAtATrendAndANewBaselineClosesIt)
+{
+    ControlChart chart = UnitSigmaChart();
+    EXPECT_FALSE(chart.openRule());
+    ASSERT_TRUE(FirstOf(chart, RunRule::SixTrending, {99.0, 99.4, 99.8, 100.2, 100.6, 101.0}, kFirstAfterBaseline));
+    EXPECT_EQ(chart.openRule(), RunRule::SixTrending);
+    chart.Reset();
+    EXPECT_FALSE(chart.openRule());
+}
+
 TEST(ControlChartText, CountsLimitsAndViolations)
 {
     // 2027-01-03 10:42:17.123 UTC.

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whether the process is in control, as the plant is told: a violation
+// opens its rule (the newest one broken is the one open; of several at
+// once, the lowest number), and the rule
+// closes once the process has run a baseline's worth of measurements (25)
+// without breaking any rule, or at a Reset. One good point after a trend is
+// no sign of control; a run as long as the limits were drawn from is. Pure.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "model/run_rules.h"
+
+namespace tarnov {
+
+class OpenRule {
+public:
+    static constexpr int kCalmToClose = 25;
+
+    // After each measurement judged: the violations it completed (none is a calm one).
+    void Take(const std::vector<Violation>& broken);
+    void Reset();
+
+    // The rule open; none while in control.
+    std::optional<RunRule> open() const { return open_; }
+
+private:
+    std::optional<RunRule> open_;
+    int calm_ = 0;  // measurements since the last violation
+};
+
+}  // namespace tarnov
