@@ -42,7 +42,7 @@ protected:
     }
 
     platform::RefreshingRing& ring() { return *p().main().DropDCom; }
-    QString status() { return p().main().TEXTStatus->text(); }
+    std::string status() { return p().main().TEXTStatus->text().toStdString(); }
 
     // As a user types a port into the ring and presses Enter; returns once
     // the set-up (or the open that failed) has ended.
@@ -68,7 +68,7 @@ TEST_F(TcpPort, ATypedServerIsSetUpAndIsThePortOfTheNextStart)
     Start({nobody.device()});
     TypePort(sensor.device());
     EXPECT_EQ(sensor.commands(), kSetUp);
-    EXPECT_EQ(status().toStdString(), sim::SensorConfig{}.firmwareText);
+    EXPECT_EQ(status(), sim::SensorConfig{}.firmwareText);
     EXPECT_EQ(platform::ComDevice(p().link.line.com()), sensor.device());
     EXPECT_EQ(ring().currentText().toStdString(), std::to_string(p().link.line.com()) + ": " + sensor.device());
     RememberState(p());
@@ -80,7 +80,7 @@ TEST_F(TcpPort, ATypedServerIsSetUpAndIsThePortOfTheNextStart)
     EXPECT_EQ(sensor.commands(), kSetUp) << "the remembered server was set up at the start";
     EXPECT_EQ(platform::ComDevice(p().link.line.com()), sensor.device());
     EXPECT_EQ(platform::GetRingValue(&ring()), p().link.line.com());
-    EXPECT_EQ(status().toStdString(), sim::SensorConfig{}.firmwareText);
+    EXPECT_EQ(status(), sim::SensorConfig{}.firmwareText);
 }
 
 TEST_F(TcpPort, AServerLostInRunModeIsSetUpBySelfWhenItTakesConnectionsAgain)
@@ -92,7 +92,8 @@ TEST_F(TcpPort, AServerLostInRunModeIsSetUpBySelfWhenItTakesConnectionsAgain)
     WhenReady([&first] { return MeasurementsOf(*first) >= 3; }, [&first] { first->server().Vanish(); },
               p().panel.get());
     Click(p().main().BTNRun);  // returns when the loss has ended run mode
-    EXPECT_EQ(status().toStdString(), "Port 1 (" + device + ") lost: the server closed the connection - pick a port to go on");
+    EXPECT_EQ(status(),
+              "Port 1 (" + device + ") lost: the server closed the connection - pick a port to go on");
     EXPECT_FALSE(p().link.line.Busy());
     EXPECT_TRUE(p().main().BTNRun->isEnabled());
     first.reset();
@@ -101,8 +102,8 @@ TEST_F(TcpPort, AServerLostInRunModeIsSetUpBySelfWhenItTakesConnectionsAgain)
     ASSERT_TRUE(ProcessEventsUntil([&] { return second.commands().size() == kSetUp.size(); }, 5.0))
         << "the port watch found the server back";
     EXPECT_EQ(second.commands(), kSetUp);
-    ASSERT_TRUE(ProcessEventsUntil([&] { return status().contains("is back"); }));
-    EXPECT_EQ(status().toStdString(), device + " is back, reconnected: " + sim::SensorConfig{}.firmwareText);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return status().find("is back") != std::string::npos; }));
+    EXPECT_EQ(status(), device + " is back, reconnected: " + sim::SensorConfig{}.firmwareText);
 }
 
 TEST_F(TcpPort, AServerThatTakesNoConnectionLeavesTheWindowWorkingAndThenSaysWhy)
@@ -111,16 +112,17 @@ TEST_F(TcpPort, AServerThatTakesNoConnectionLeavesTheWindowWorkingAndThenSaysWhy
     FullBacklogServer nowhere;
     Start({sensor.device()});
     bool popupShown = false;
-    QString statusMeanwhile;
+    std::string statusMeanwhile;
     WhileConnecting([&] {
         Click(p().main().TOGGBTN_ParaII);
         popupShown = p().popup->isVisible();
+        Click(p().main().BTNGet);  // waits for the port being opened
         statusMeanwhile = status();
     });
     TypePort(nowhere.device());
     EXPECT_TRUE(popupShown) << "a click during the attempt was taken";
-    EXPECT_EQ(statusMeanwhile, "Init COM-Port ...") << "the attempt was still on";
-    EXPECT_EQ(status(), "Cannot open port");
+    EXPECT_EQ(statusMeanwhile, "Init COM-Port ...") << "the attempt was still on, and the GET waited";
+    EXPECT_EQ(status(), "Cannot open port") << "the GET meant for the port that did not open was dropped";
     EXPECT_TRUE(p().main().TEXTStatus->toolTip().contains(
         QString::fromStdString(nowhere.device() + ": the server did not take the connection within 3 s")))
         << p().main().TEXTStatus->toolTip().toStdString();
@@ -141,7 +143,7 @@ TEST_F(TcpPort, PickingAnotherPortWhileConnectingCallsTheAttemptOffQuietly)
     EXPECT_EQ(platform::LastOpenError(typed), nowhere.device() + ": the connection was called off before the server took it");
     EXPECT_EQ(p().link.line.com(), 1);
     EXPECT_EQ(sensor.commands(), kSetUp);
-    EXPECT_EQ(status().toStdString(), sim::SensorConfig{}.firmwareText);
+    EXPECT_EQ(status(), sim::SensorConfig{}.firmwareText);
     EXPECT_TRUE(std::none_of(shown->begin(), shown->end(), [](const std::string& text) {
         return text == "Cannot open port";
     })) << "the attempt called off tells nothing";
