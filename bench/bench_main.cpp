@@ -96,6 +96,22 @@ void PacedRunMode(Results& results)
     results.cpu.push_back(CpuRow("CPU while running on the paced line", spent, kRunningCpu));
 }
 
+// Run mode on a network serial server in raw TCP mode, paced as the serial
+// line is: the same limit, since the simulator spaces its bytes as 19200
+// baud does.
+void PacedRunModeOverTcp(Results& results)
+{
+    SensorProcess sensor({"--tcp", "0"});
+    Session session(sensor.device());
+    CycleClock replies(1000);
+    {
+        ReplyTap tap(session.program().link, [&] { replies.Mark(); });
+        session.Run(kPacedSeconds);
+    }
+    results.rates.push_back(LineRateRow("run mode, paced line over TCP (tarnov-sensor-sim --tcp): measurements",
+                                        replies.Rate(1, kWarmUpSeconds), kRunCycleBytes));
+}
+
 // Run mode on a paced half-duplex line with a GET pressed every second: the
 // GETs go between two measurements, so the measurements share the line with
 // them. The limit is the line less the GETs' bytes.
@@ -242,6 +258,7 @@ std::vector<Section> Sections()
 {
     return {
         {"paced-run", PacedRunMode},
+        {"paced-run-tcp", PacedRunModeOverTcp},
         {"paced-run-actions", PacedRunModeWithActions},
         {"paced-run-quiet-send", PacedRunModeWithQuietSends},
         {"paced-run-noise", PacedRunModeWithNoise},
