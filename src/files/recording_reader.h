@@ -14,7 +14,9 @@ namespace tarnov {
 
 class RecordingReader {
 public:
-    static constexpr qint64 kPiece = 256 * 1024;
+    // Small enough that a piece takes a few milliseconds, so a GUI that reads
+    // one between two events stays responsive.
+    static constexpr qint64 kPiece = 64 * 1024;
 
     // False with the reason when path is no regular file or cannot be read.
     bool Open(const QString& path, QString& error);

@@ -1182,8 +1182,9 @@ TEST_F(TarnovctlTest, StatsOfMeasuresCsvGivesTheSummaryAndViolationsOfTheLiveRun
     // Every line measure said but its rate, its summary (band to Cpk) too.
     const std::vector<std::string> summary = Lines(replay.out);
     for (const std::string& line : Lines(live.err)) {
-        if (line.find(" measurements in ") == std::string::npos)
+        if (line.find(" measurements in ") == std::string::npos) {
             EXPECT_NE(std::find(summary.begin(), summary.end(), line.substr(11)), summary.end()) << line;
+        }
     }
     EXPECT_EQ(summary.at(summary.size() - kRunRuleCount - 11).rfind("40 measurements from ", 0), 0u) << replay.out;
 }
