@@ -15,6 +15,7 @@
 #include "bench/cycle_clock.h"
 #include "bench/paint_counter.h"
 #include "bench/publishing_sections.h"
+#include "bench/replay_sections.h"
 #include "bench/report.h"
 #include "bench/resources.h"
 #include "bench/sensor_process.h"
@@ -263,6 +264,11 @@ std::vector<Section> Sections()
          [](Results& r) {
              for (Row& row : PacedRunWithPublishing(kPacedSeconds, LineLimit(kRunCycleBytes), kLineShare))
                  r.rates.push_back(std::move(row));
+         }},
+        {"replay-day",
+         [](Results& r) {
+             for (Row& row : ReplayOfADay())
+                 r.rest.push_back(std::move(row));
          }},
     };
 }
