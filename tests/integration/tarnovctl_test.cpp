@@ -1198,6 +1198,17 @@ TEST_F(TarnovctlTest, StatsRefusesAForeignCsvPlainlyAndLeavesOutACutLastLine)
                                "\": line 1: not a recording of this program: no '# ' metadata block\n");
     EXPECT_EQ(foreign.out, "");
 
+    // Read piece by piece, yet only a regular file: a FIFO would block it, /dev/zero never end.
+    const WatchedFifo fifo(InDir("fifo.csv"));
+    ASSERT_TRUE(fifo.made());
+    for (const auto& [file, says] : {std::pair{InDir("fifo.csv"), "it is a FIFO (named pipe), not a regular file"},
+                                     std::pair{QStringLiteral("/dev/zero"), "it is a character device, not a regular file"}}) {
+        const Outcome refused = Tarnovctl({"stats", file});
+        EXPECT_EQ(refused.status, 3);
+        EXPECT_EQ(refused.err, "tarnovctl: Cannot read the recording \"" + file.toStdString() + "\": " + says + "\n");
+    }
+    EXPECT_FALSE(fifo.readerSeen()) << "the FIFO was opened for reading";
+
     SimulatedSensor sensor;
     const Outcome live = Tarnovctl({"measure", "--port", Device(sensor), "--count", "5", "--csv", "-"});
     ASSERT_EQ(live.status, 0) << live.err;
