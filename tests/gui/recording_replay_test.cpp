@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -21,6 +23,9 @@
 
 #include "app/message_window.h"
 #include "files/measurement_csv.h"
+#include "model/control_chart_text.h"
+#include "platform/graph/cursor_graph.h"
+#include "platform/graph/graph_crosshair.h"
 #include "program_fixture.h"
 #include "statistics/control_chart_plot.h"
 #include "statistics/control_chart_window.h"
@@ -72,6 +77,26 @@ std::map<QString, QString> Fields(StatisticsWindow& window)
     for (const QLineEdit* field : window.findChildren<QLineEdit*>())
         fields[field->objectName()] = field->text();
     return fields;
+}
+
+// The crosshair's readout over the chart's point at x, after "x N point   ".
+QString CrosshairAt(ControlChartWindow& window, double x)
+{
+    window.resize(800, 700);
+    window.show();
+    platform::CursorGraph& graph = window.plot().individuals();
+    graph.grab();  // lays out the axes
+    const QPoint at(qRound(graph.xAxis->coordToPixel(x)), graph.axisRect()->center().y());
+    QMouseEvent move(QEvent::MouseMove, at, graph.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&graph, &move);
+    graph.grab();
+    const QString readout = graph.findChild<platform::GraphCrosshair*>()->readout();
+    return readout.mid(readout.indexOf(QStringLiteral("point   ")) + 8);
+}
+
+QString WhenTaken(const ChartSample& s)
+{
+    return QStringLiteral("seq %1, %2").arg(s.seq).arg(QString::fromStdString(TimeOfDay(s.time)));
 }
 
 void ExpectSameChart(const ControlChart& live, const ControlChart& replayed)
@@ -133,6 +158,11 @@ TEST_F(RecordingReplay, ADriftingRunReplayedFromItsRecordingShowsWhatTheLiveWind
     EXPECT_EQ(replayStatistics->statistics().count(), p().measurementLog.lines());
     ExpectSameChart(liveChart.chart(), replayChart->chart());
     EXPECT_EQ(replayChart->plot().marks(), liveChart.plot().marks()) << "the same points ringed";
+    const QPointF ringed = replayChart->plot().marks().back();
+    EXPECT_EQ(CrosshairAt(*replayChart, ringed.x()),
+              "value " + QString::number(ringed.y()) + "   " +
+                  WhenTaken(replayChart->chart().points().at(static_cast<std::size_t>(ringed.x())).sample))
+        << "the crosshair tells the recording's seq and time";
     EXPECT_FALSE(replayChart->findChild<QSpinBox*>("NUMBaselineSize")->isEnabled()) << "judged as it was";
     EXPECT_FALSE(replayChart->findChild<QPushButton*>("BTNControlChartReset")->isVisible());
 
