@@ -144,7 +144,18 @@ TEST_F(RecordingReplay, ADriftingRunReplayedFromItsRecordingShowsWhatTheLiveWind
     liveStatistics.ShowNow();
     liveChart.ShowNow();
 
-    Choose("actionOpenRecording", log);
+    // Ctrl+O, as a user opens it.
+    auto title = std::make_shared<QString>();
+    WhenFileDialogOpens([log, title](QFileDialog& dialog) {
+        *title = dialog.windowTitle();
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(log);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    p().panel->activateWindow();  // the control chart window was the active one
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p().panel.get()));
+    QTest::keyClick(p().panel.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(SettleDialogs());
+    EXPECT_EQ(*title, "Open recording");
     ASSERT_TRUE(ProcessEventsUntil([this] { return FindReplayControlChartWindow(*p().panel) != nullptr; }, 30.0))
         << Status().toStdString();
     StatisticsWindow* replayStatistics = FindReplayStatisticsWindow(*p().panel);
