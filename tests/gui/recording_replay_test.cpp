@@ -189,28 +189,34 @@ TEST_F(RecordingReplay, ADriftingRunReplayedFromItsRecordingShowsWhatTheLiveWind
     EXPECT_EQ(liveChart.chart().points().back().sample.seq, replayChart->chart().points().back().sample.seq);
 }
 
-// A recording of rows measurements, written by the program's own writer.
+// A recording of rows measurements, written by the program's own writer in
+// pieces, as a recording grows.
 void WriteRecording(const QString& path, int rows)
 {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ExportDescription description;
     description.title = "TARNOV measurement log";
-    std::string text = MeasurementCsvHeader(description, kFromRecordingStart);
+    std::string piece = MeasurementCsvHeader(description, kFromRecordingStart);
     MeasurementValues m;
     m.tVal = 800;
     m.tol = 40;
     for (int i = 0; i < rows; ++i) {
         m.Mvalue = static_cast<std::uint16_t>(790 + i % 21);
-        text += MeasurementCsvLine({1797653106789 + 38LL * i, 0}, 0.038 * i, m);
+        piece += MeasurementCsvLine({1797653106789 + 38LL * i, 0}, 0.038 * i, m);
+        if (piece.size() > (1 << 20) || i + 1 == rows) {
+            ASSERT_EQ(file.write(piece.data(), static_cast<qint64>(piece.size())), static_cast<qint64>(piece.size()));
+            piece.clear();
+        }
     }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(text.data(), static_cast<qint64>(text.size())), static_cast<qint64>(text.size()));
 }
 
 TEST_F(RecordingReplay, RunModeGoesOnWhileALargeRecordingLoadsAndCancelEndsTheLoad)
 {
     const QString big = InDir("big.csv");
-    WriteRecording(big, 400000);
+    // Far more than run mode needs for three replies: at least two slices of
+    // the load go by for each, and this takes a hundred or more.
+    WriteRecording(big, 1000000);
     SimulatedSensor sensor;
     Start({sensor.device()});
     Action("actionQualityStatistics")->trigger();
