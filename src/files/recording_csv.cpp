@@ -183,6 +183,8 @@ bool RecordingParser::takeHeader(std::string_view line)
 
 bool RecordingParser::takeRow(std::string_view line, const RowTaken& taken)
 {
+    if (line.empty())  // an editor's blank line at the end holds no measurement
+        return true;
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.size() != columns_.size())
         return refuse(line_, std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +

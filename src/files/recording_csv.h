@@ -36,7 +36,8 @@ public:
     // and would otherwise have to be held whole.
     static constexpr std::size_t kLongestLine = 16 * 1024;
 
-    // The next bytes of the file; every row they complete goes to taken.
+    // The next bytes of the file; every row they complete goes to taken. A
+    // blank line among the rows is passed over.
     // False once the file is refused (error() says why).
     bool Feed(std::string_view bytes, const RowTaken& taken);
 

@@ -114,7 +114,7 @@ TEST(RecordingCsv, TheWritersRecordingComesBackRowForRowInPiecesOfAnySizeAndWith
         EXPECT_TRUE(read.accepted) << read.error;
         EXPECT_EQ(read.note, "");
         ExpectRowsAsWritten(read, kRows);
-        const Read crlf = Parse(WithCrLf(Recording()), piece);
+        const Read crlf = Parse(WithCrLf(Recording() + "\n"), piece);  // saved again by an editor, a blank line added
         EXPECT_TRUE(crlf.accepted) << crlf.error;
         ExpectRowsAsWritten(crlf, kRows);
     }
