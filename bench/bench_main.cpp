@@ -16,6 +16,7 @@
 #include "bench/paint_counter.h"
 #include "bench/plant_view_section.h"
 #include "bench/publishing_sections.h"
+#include "bench/replay_sections.h"
 #include "bench/report.h"
 #include "bench/resources.h"
 #include "bench/sensor_process.h"
@@ -286,6 +287,11 @@ std::vector<Section> Sections()
          [](Results& r) {
              for (Row& row : PlantViewUnderFiftyPublishers(kPacedSeconds))
                  r.rates.push_back(std::move(row));
+         }},
+        {"replay-day",
+         [](Results& r) {
+             for (Row& row : ReplayOfADay())
+                 r.rest.push_back(std::move(row));
          }},
     };
 }

@@ -12,14 +12,35 @@ const char* const kRuleHelp =
     "  --rules             judge Mvalue by the control chart's run rules: limits\n"
     "                      from a baseline (centre = mean, UCL/LCL = mean ± 2.66·MR̄),\n"
     "                      then each violation as a line on standard error: rule,\n"
-    "                      seq (the CSV line), time, Mvalue and the limits\n"
-    "  --baseline N        values the limits come from (default 25, at least 2)\n";
+    "                      seq (the CSV line), time, Mvalue and the limits\n";
 
-std::vector<OptionSpec> RuleOptions()
+const char* const kBaselineHelp = "  --baseline N        values the limits come from (default 25, at least 2)\n";
+
+OptionSpec BaselineOption()
 {
     OptionSpec baseline = ValueOption("baseline", "N");
     baseline.count = true;
-    return {FlagOption("rules"), baseline};
+    return baseline;
+}
+
+std::vector<OptionSpec> RuleOptions()
+{
+    return {FlagOption("rules"), BaselineOption()};
+}
+
+bool TakeBaseline(const Arguments& args, ControlChartSettings& settings, std::string& refusal)
+{
+    if (!args.has("baseline"))
+        return true;
+    const std::string value = args.value("baseline");
+    long size = 0;
+    std::from_chars(value.data(), value.data() + value.size(), size);  // the parser checked it
+    if (size < ControlChart::kSmallestBaseline) {
+        refusal = "--baseline must be at least 2: the limits need a moving range";
+        return false;
+    }
+    settings.baselineSize = static_cast<int>(std::min<long>(size, 1'000'000));
+    return true;
 }
 
 std::optional<ControlChartSettings> RuleSettingsOf(const Arguments& args, std::string& refusal)
@@ -30,26 +51,23 @@ std::optional<ControlChartSettings> RuleSettingsOf(const Arguments& args, std::s
         return std::nullopt;
     }
     ControlChartSettings settings;
-    if (args.has("baseline")) {
-        const std::string value = args.value("baseline");
-        long size = 0;
-        std::from_chars(value.data(), value.data() + value.size(), size);  // the parser checked it
-        if (size < ControlChart::kSmallestBaseline) {
-            refusal = "--baseline must be at least 2: the limits need a moving range";
-            return std::nullopt;
-        }
-        settings.baselineSize = static_cast<int>(std::min<long>(size, 1'000'000));
-    }
+    if (!TakeBaseline(args, settings, refusal))
+        return std::nullopt;
     return settings;
 }
 
 void RuleWatch::Take(const ChartSample& sample)
 {
-    for (const Violation& v : chart_.Take(sample))
-        PrintErrorLine(ViolationText(v, TimeShown::Iso8601));
-    if (!limitsSaid_ && chart_.limits()) {
+    lines_.Tell(chart_, chart_.Take(sample));
+}
+
+void RuleLines::Tell(const ControlChart& chart, const std::vector<Violation>& violations)
+{
+    for (const Violation& v : violations)
+        print_(ViolationText(v, TimeShown::Iso8601));
+    if (!limitsSaid_ && chart.limits()) {
         limitsSaid_ = true;
-        PrintErrorLine(BaselineText(chart_) + ": " + LimitsText(chart_.limits()));
+        print_(BaselineText(chart) + ": " + LimitsText(chart.limits()));
     }
 }
 
