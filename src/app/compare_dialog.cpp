@@ -72,7 +72,7 @@ QString WordToolTip(int word, std::uint16_t value)
 CompareDialog::CompareDialog(Program& p, QWidget* parent) : QDialog(parent), p_(p)
 {
     setObjectName(QStringLiteral("compareDialog"));
-    setWindowTitle(tr("TARNOV-Derar: compare parameter sets"));
+    setWindowTitle(tr("Compare parameter sets"));
     setSizeGripEnabled(true);
 
     auto* layout = new QVBoxLayout(this);

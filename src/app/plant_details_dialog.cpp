@@ -39,7 +39,7 @@ void PlantDetailsDialog::Follow(double now)
     const PlantTile* tile = model_.intake().Find(sensorId_);
     if (!tile || !isVisible())
         return;
-    setWindowTitle(tr("TARNOV-Derar: plant view, %1").arg(QString::fromStdString(TileLines(*tile, now).front())));
+    setWindowTitle(tr("Plant view, %1").arg(QString::fromStdString(TileLines(*tile, now).front())));
     QString text;
     for (const std::string& line : TileDetailLines(*tile, now))
         text += QString::fromStdString(line) + QLatin1Char('\n');

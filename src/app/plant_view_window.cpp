@@ -42,7 +42,7 @@ PlantViewWindow::PlantViewWindow(QWidget* parent, const PublishSettings& setting
       tiles_(new QListView(this))
 {
     setObjectName(QStringLiteral("plantViewWindow"));
-    setWindowTitle(tr("TARNOV-Derar: plant view"));
+    setWindowTitle(tr("Plant view"));
     setAttribute(Qt::WA_DeleteOnClose);
     std::string error;
     config_ = ResolvePublishSettings(settings, "", error);

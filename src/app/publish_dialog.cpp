@@ -59,7 +59,7 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent)
       refusal_(new QLabel(this))
 {
     setObjectName(QStringLiteral("publishDialog"));
-    setWindowTitle(tr("TARNOV-Derar: publish measurements"));
+    setWindowTitle(tr("Publish measurements"));
     url_->setPlaceholderText(QStringLiteral("mqtt://broker:1883/tarnov"));
     credentials_->setPlaceholderText(tr("none"));
     caFile_->setPlaceholderText(tr("the system's certificates"));

@@ -23,7 +23,7 @@ RecordingLoad::RecordingLoad(QWidget& parent, const QString& path, const Control
                                     QStringLiteral("Cancel"), 0, kProgressSteps, &parent))
 {
     progress_->setObjectName(QStringLiteral("replayProgress"));
-    progress_->setWindowTitle(QStringLiteral("TARNOV-Derar: open recording"));
+    progress_->setWindowTitle(QStringLiteral("Open recording"));
     progress_->setWindowModality(Qt::NonModal);  // the panels and a live mode go on
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);

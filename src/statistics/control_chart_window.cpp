@@ -67,7 +67,7 @@ ControlChartWindow::ControlChartWindow(QWidget& parent, MeasurementSinks& sinks,
 {
     Build();
     setObjectName(QStringLiteral("controlChartWindow"));
-    setWindowTitle(QStringLiteral("TARNOV-Derar: control chart"));
+    setWindowTitle(QStringLiteral("Control chart"));
     RecallFixedLimits();
     sinks_->Add(this, [this](const MeasurementValues& m) { Take(m); });
     ShowNow();
@@ -79,7 +79,7 @@ ControlChartWindow::ControlChartWindow(QWidget& parent, const ControlChart& repl
 {
     Build();
     setObjectName(QStringLiteral("replayControlChartWindow"));
-    setWindowTitle(QStringLiteral("TARNOV-Derar: control chart, replay of %1").arg(source));
+    setWindowTitle(QStringLiteral("Control chart, replay of %1").arg(source));
     ShowSettings(chart_.settings());
     // The settings it was judged by, as they were: another judgement is another replay.
     for (QWidget* setting : std::initializer_list<QWidget*>{baselineSize_, fixed_, fixedCentre_, fixedMrBar_, stuckCount_})

@@ -92,7 +92,7 @@ StatisticsWindow::StatisticsWindow(QWidget& parent, MeasurementSinks& sinks)
 {
     Build();
     setObjectName(QStringLiteral("statisticsWindow"));
-    setWindowTitle(QStringLiteral("TARNOV-Derar: quality statistics"));
+    setWindowTitle(QStringLiteral("Quality statistics"));
     sinks_->Add(this, [this](const MeasurementValues& m) { Take(m); });
     ShowNow();
 }
@@ -103,7 +103,7 @@ StatisticsWindow::StatisticsWindow(QWidget& parent, const QualityStatistics& rep
 {
     Build();
     setObjectName(QStringLiteral("replayStatisticsWindow"));
-    setWindowTitle(QStringLiteral("TARNOV-Derar: quality statistics, replay of %1").arg(source));
+    setWindowTitle(QStringLiteral("Quality statistics, replay of %1").arg(source));
     reset_->hide();  // the recording is what it is: nothing comes to count anew
     message_->setText(message);
     ShowNow();

@@ -162,8 +162,8 @@ TEST_F(RecordingReplay, ADriftingRunReplayedFromItsRecordingShowsWhatTheLiveWind
     ControlChartWindow* replayChart = FindReplayControlChartWindow(*p().panel);
     ASSERT_NE(replayStatistics, nullptr);
     EXPECT_TRUE(replayStatistics->isVisible());
-    EXPECT_TRUE(replayChart->windowTitle().endsWith("control chart, replay of drift.csv"));
-    EXPECT_TRUE(replayStatistics->windowTitle().endsWith("quality statistics, replay of drift.csv"));
+    EXPECT_TRUE(replayChart->windowTitle().endsWith("Control chart, replay of drift.csv"));
+    EXPECT_TRUE(replayStatistics->windowTitle().endsWith("Quality statistics, replay of drift.csv"));
 
     EXPECT_EQ(Fields(*replayStatistics), Fields(liveStatistics)) << "the same figures, field for field";
     EXPECT_EQ(replayStatistics->statistics().count(), p().measurementLog.lines());
