@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows build, cross-built on Linux and run under wine: the core and its
+# unit tests (preset windows-core), the tests as one wine process with a time
+# limit. The Windows libraries come unpacked from ../shared/toolchains into
+# ~/.cache, where the preset looks for them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+toolchain_archive="${TARNOV_WINDOWS_TOOLCHAIN:-$(pwd)/../shared/toolchains/windows-x86_64-qt6.4.2.tar.xz}"
+toolchain_dir="$HOME/.cache/tarnov-windows-qt6.4.2"
+gcc_runtime=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
+
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! [ -x /usr/lib/wine/wine64 ]; then
+  apt-get install -y --no-install-recommends g++-mingw-w64-x86-64-posix wine64 ninja-build pkgconf googletest
+fi
+if ! [ -f "$toolchain_dir/qt6-mingw/mingw-w64-x86_64.cmake" ]; then
+  mkdir -p "$toolchain_dir"
+  tar -C "$toolchain_dir" -xJf "$toolchain_archive"
+fi
+
+cmake --preset windows-core
+cmake --build build/windows-core -j"${TARNOV_JOBS:-$(nproc)}"
+
+winpath() { printf 'Z:%s' "$1" | sed 's|/|\\|g'; }
+export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-tarnov}" WINEDEBUG=-all
+# The runtime DLLs the mingw compiler links against (libstdc++, libssp, ...).
+export WINEPATH="$(winpath "$gcc_runtime");$(winpath "$toolchain_dir/qt6-mingw/bin")"
+unset DISPLAY
+# wine's first start in a fresh prefix sets the prefix up: not part of the limit.
+timeout 300 /usr/lib/wine/wine64 cmd /c exit 0 || true
+timeout 300 /usr/lib/wine/wine64 build/windows-core/tests/core/core_tests.exe --gtest_brief=1
