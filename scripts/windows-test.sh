@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build, cross-built on Linux and run under wine: the core and its
-# unit tests (preset windows-core), the tests as one wine process with a time
-# limit. The Windows libraries come unpacked from ../shared/toolchains into
+# unit tests, and the Windows file code and its tests (preset windows-core),
+# each test program as one wine process with a time limit. The Windows libraries come unpacked from ../shared/toolchains into
 # ~/.cache, where the preset looks for them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,3 +30,17 @@ unset DISPLAY
 # wine's first start in a fresh prefix sets the prefix up: not part of the limit.
 timeout 300 /usr/lib/wine/wine64 cmd /c exit 0 || true
 timeout 300 /usr/lib/wine/wine64 build/windows-core/tests/core/core_tests.exe --gtest_brief=1
+
+# The file tests' troubled folders, as Linux file systems behind wine's Z:
+# drive: a 64 KiB tmpfs that a save fills, and a read-only one; each holds
+# old.txt. Mounting needs root.
+places=$(mktemp -d)
+cleanup() { umount "$places/full" "$places/readonly" 2>/dev/null || true; rm -rf "$places"; }
+trap cleanup EXIT
+mkdir "$places/full" "$places/readonly"
+mount -t tmpfs -o size=64k tmpfs "$places/full"
+mount -t tmpfs -o size=64k tmpfs "$places/readonly"
+echo "old bytes" | tee "$places/full/old.txt" > "$places/readonly/old.txt"
+mount -o remount,ro "$places/readonly"
+TARNOV_FULL_FOLDER="$places/full" TARNOV_READONLY_FOLDER="$places/readonly" \
+  timeout 300 /usr/lib/wine/wine64 build/windows-core/tests/core/windows_file_tests.exe --gtest_brief=1
