@@ -30,6 +30,7 @@ unset DISPLAY
 # wine's first start in a fresh prefix sets the prefix up: not part of the limit.
 timeout 300 /usr/lib/wine/wine64 cmd /c exit 0 || true
 timeout 300 /usr/lib/wine/wine64 build/windows-core/tests/core/core_tests.exe --gtest_brief=1
+timeout 300 /usr/lib/wine/wine64 build/windows-core/tests/core/windows_wait_tests.exe --gtest_brief=1
 
 # The file tests' troubled folders, as Linux file systems behind wine's Z:
 # drive: a 64 KiB tmpfs that a save fills, and a read-only one; each holds
