@@ -140,7 +140,7 @@ step "tarnovctl.exe info, get, send --verify, measure"
 # measure --mqtt to a local Mosquitto, each message seen by Linux's tarnovctl watch.
 mqtt_port=$((40000 + RANDOM % 20000))
 printf 'listener %s 127.0.0.1\nallow_anonymous true\n' "$mqtt_port" >"$scratch/mosquitto.conf"
-mosquitto -c "$scratch/mosquitto.conf" &
+mosquitto -c "$scratch/mosquitto.conf" >"$scratch/mosquitto.log" 2>&1 &
 broker=$!
 cleanup_steps+=("kill $broker")
 broker_url="mqtt://127.0.0.1:$mqtt_port/tarnov"
@@ -178,6 +178,44 @@ TARNOV_SIM_ADDRESS="$address" timeout 300 "$wine" build/windows/tests/core/windo
 stop_simulator
 grep -qx 'overlaps: 0' "$scratch/simulator.err" || fail "the program sent into an answer: $(cat "$scratch/simulator.err")"
 step "tarnov-derar.exe start-up and run mode"
+
+# The installer (CPack's NSIS generator), installed silently into a fresh
+# folder: the files CPack staged, an uninstaller and a Start menu entry;
+# the installed programs run on what the installer brought (no WINEPATH,
+# the Windows platform plugin through qt.conf); then uninstalled silently,
+# and all of it gone.
+rm -f build/windows/tarnov-derar-*-windows-x86_64.exe
+(cd build/windows && cpack -G NSIS)
+installer=$(echo build/windows/tarnov-derar-*-windows-x86_64.exe)
+staged=$(echo build/windows/_CPack_Packages/win64/NSIS/tarnov-derar-*-windows-x86_64)
+echo "windows-test: $installer: $(stat -c %s "$installer") bytes"
+install_folder="$WINEPREFIX/drive_c/TARNOV-Derar-check"
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+cleanup_steps+=("rm -rf '$install_folder'")
+timeout 300 "$wine" "$installer" /S '/D=C:\TARNOV-Derar-check'
+(cd "$staged" && find . -type f | sort) >"$scratch/staged.txt"
+echo ./Uninstall.exe >>"$scratch/staged.txt"
+(cd "$install_folder" && find . -type f | sort) >"$scratch/installed.txt"
+diff <(sort "$scratch/staged.txt") "$scratch/installed.txt" >&2 || fail "the installer did not install what CPack staged"
+sed 's|^\./|windows-test:   |' "$scratch/installed.txt"
+for file in tarnov-derar.exe tarnovctl.exe qt.conf tarnov-derar.ico plugins/platforms/qwindows.dll libssp-0.dll \
+            libmosquitto.dll libssl-3-x64.dll licences/Qt.txt licences/QCustomPlot.txt licences/libmosquitto.txt \
+            licences/OpenSSL.txt licences/GCC-runtime.txt licences/mingw-w64-winpthreads.txt; do
+  [ -f "$install_folder/$file" ] || fail "the installer brought no $file"
+done
+ls "$start_menu"/TARNOV-Derar*/TARNOV-Derar.lnk >/dev/null || fail "the installer made no Start menu entry"
+installed() { env -u WINEPATH -u WINEQT_QPA_PLATFORM -u WINEQT_QPA_FONTDIR timeout 120 "$wine" "$@"; }
+shown=$(installed 'C:\TARNOV-Derar-check\tarnov-derar.exe' --simulate --reset-settings --exit-after-start | tr -d '\r')
+[ "$shown" = "TARNOV-SIM firmware 2.40 - simulated line sensor" ] || fail "the installed tarnov-derar.exe showed '$shown'"
+start_simulator
+installed 'C:\TARNOV-Derar-check\tarnovctl.exe' info --port "$address" >/dev/null || fail "the installed tarnovctl.exe failed"
+stop_simulator
+timeout 120 "$wine" 'C:\TARNOV-Derar-check\Uninstall.exe' /S
+# The uninstaller runs on from a copy of itself and ends later.
+for _ in $(seq 600); do [ -e "$install_folder" ] || break; sleep 0.1; done
+[ ! -e "$install_folder" ] || fail "the uninstaller left $(cd "$install_folder" && find . | head -5)"
+! ls -d "$start_menu"/TARNOV-Derar* 2>/dev/null || fail "the uninstaller left the Start menu entry"
+step "installer"
 
 # The file tests' troubled folders, as Linux file systems behind wine's Z:
 # drive: a 64 KiB tmpfs that a save fills, and a read-only one; each holds

@@ -182,7 +182,8 @@ TEST_F(WindowsServer, AClosedConnectionLetsTheNextInAndAVanishedLineTakesNone)
 {
     Start(TcpLine());
     Client dropped(server().DevicePath());
-    ASSERT_TRUE(dropped.connected());
+    dropped.Write(Bytes(Request(cmd::Hardware)));
+    ASSERT_EQ(dropped.Read(kFrameSize).size(), kFrameSize) << "the server has taken the client in";
     server().CloseConnection();
     EXPECT_TRUE(dropped.ClosedByServer());
 
