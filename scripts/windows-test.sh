@@ -5,7 +5,7 @@
 # test program as one wine process with a time limit; the program itself
 # through start-up and run mode; tarnovctl.exe against the Linux simulator
 # over tcp:// and to a local Mosquitto, its answers compared with Linux's
-# tarnovctl. The Windows libraries come unpacked from ../shared/toolchains
+# tarnovctl; the installer, installed and uninstalled silently. The Windows libraries come unpacked from ../shared/toolchains
 # into ~/.cache, where the preset looks for them. Each step's time is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
