@@ -204,6 +204,9 @@ for file in tarnov-derar.exe tarnovctl.exe qt.conf tarnov-derar.ico plugins/plat
   [ -f "$install_folder/$file" ] || fail "the installer brought no $file"
 done
 ls "$start_menu"/TARNOV-Derar*/TARNOV-Derar.lnk >/dev/null || fail "the installer made no Start menu entry"
+# An icon resource keeps each image of the .ico as it is.
+python3 -c 'import sys; sys.exit(open(sys.argv[2], "rb").read() not in open(sys.argv[1], "rb").read())' \
+  "$install_folder/tarnov-derar.exe" build/windows/packaging/windows/icons/256.png || fail "tarnov-derar.exe carries no icon"
 installed() { env -u WINEPATH -u WINEQT_QPA_PLATFORM -u WINEQT_QPA_FONTDIR timeout 120 "$wine" "$@"; }
 shown=$(installed 'C:\TARNOV-Derar-check\tarnov-derar.exe' --simulate --reset-settings --exit-after-start | tr -d '\r')
 [ "$shown" = "TARNOV-SIM firmware 2.40 - simulated line sensor" ] || fail "the installed tarnov-derar.exe showed '$shown'"
