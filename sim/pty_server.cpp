@@ -1,27 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/pty_server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "sim/line_io.h"
 #include "sim/request_assembler.h"
 
 namespace tarnov::sim {
@@ -50,36 +40,8 @@ enum class Event { Stop, Input, Output, Hangup, Nothing };
 
 constexpr int kBitsPerByte = 10;  // 8N1: start bit, 8 data bits, stop bit
 
-bool Fail(std::string* error, const char* what)
-{
-    if (error)
-        *error = std::string(what) + ": " + std::strerror(errno);
-    return false;
-}
-
-bool MakeNonBlockingCloseOnExec(int fd)
-{
-    const int flags = ::fcntl(fd, F_GETFL);
-    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0
-           && ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
-}
-
-bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
-
-void Close(int& fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
-
-timespec ToTimespec(Clock::duration d)
-{
-    using std::chrono::nanoseconds;
-    const auto ns = std::chrono::duration_cast<nanoseconds>(std::max(d, Clock::duration::zero()));
-    return timespec{static_cast<time_t>(ns.count() / 1'000'000'000),
-                    static_cast<long>(ns.count() % 1'000'000'000)};
-}
+using line_io::Handle;
+using line_io::kNone;
 
 }  // namespace
 
@@ -87,9 +49,6 @@ struct PtyServer::Impl {
     Impl(SensorModel m, LineOptions l) : model(std::move(m)), line(l) {}
 
     bool Open(std::string* error);
-    bool OpenPty(std::string* error);
-    bool OpenTcp(std::string* error);
-    bool OpenWakePipe(std::string* error);
     void CloseAll();
     void Serve();
     void Wake();  // any thread: ends the server thread's current wait
@@ -105,7 +64,6 @@ struct PtyServer::Impl {
     void DropClient();
     bool ClientLeft() const;
     bool ReadAvailable();
-    ssize_t WriteSome(std::span<const std::uint8_t> bytes);
     Reply AnswerTo(const Frame& request);
     bool Send(const Reply& reply, Clock::time_point received);
     bool SleepUntil(Clock::time_point deadline);
@@ -131,11 +89,11 @@ struct PtyServer::Impl {
 
     const LineOptions line;
     std::string devicePath;
-    int master = -1;    // the pty's master, or the TCP client's connection (-1 while none)
-    int slave = -1;
-    int listener = -1;  // TCP
-    int wakeRead = -1;
-    int wakeWrite = -1;
+    Handle master = kNone;    // the pty's master, or the TCP client's connection (kNone while none)
+    Handle slave = kNone;
+    Handle listener = kNone;  // TCP
+    Handle wakeRead = kNone;
+    Handle wakeWrite = kNone;
     std::thread thread;
 
     RequestAssembler assembler;
@@ -145,90 +103,24 @@ struct PtyServer::Impl {
     Clock::time_point answerDone{};
 };
 
+// Our own slave descriptor of a pty keeps it alive while the program
+// closes and reopens the port.
 bool PtyServer::Impl::Open(std::string* error)
 {
-    if (!(Tcp() ? OpenTcp(error) : OpenPty(error)))
-        return false;
-    return OpenWakePipe(error);
+    const bool lineOpen = Tcp() ? line_io::OpenListener(line.tcpPort, listener, devicePath, error)
+                                : line_io::OpenPty(master, slave, devicePath, error);
+    return lineOpen && line_io::OpenWake(wakeRead, wakeWrite, error);
 }
 
-bool PtyServer::Impl::OpenPty(std::string* error)
-{
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0)
-        return Fail(error, "posix_openpt");
-    if (::grantpt(master) != 0 || ::unlockpt(master) != 0)
-        return Fail(error, "grantpt/unlockpt");
-    std::array<char, 128> name{};
-    if (::ptsname_r(master, name.data(), name.size()) != 0)
-        return Fail(error, "ptsname_r");
-    devicePath = name.data();
-
-    // Our own slave descriptor keeps the pty alive while the program closes
-    // and reopens the port; raw, so the line discipline neither echoes nor
-    // translates the binary frames.
-    slave = ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0)
-        return Fail(error, "open pty slave");
-    termios raw{};
-    if (::tcgetattr(slave, &raw) != 0)
-        return Fail(error, "tcgetattr");
-    ::cfmakeraw(&raw);
-    if (::tcsetattr(slave, TCSANOW, &raw) != 0)
-        return Fail(error, "tcsetattr");
-    if (!MakeNonBlockingCloseOnExec(master))
-        return Fail(error, "fcntl");
-    return true;
-}
-
-// Loopback only: the simulator is for this machine's programs.
-bool PtyServer::Impl::OpenTcp(std::string* error)
-{
-    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listener < 0)
-        return Fail(error, "socket");
-    const int on = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);  // a restart takes its port again at once
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(line.tcpPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return Fail(error, ("bind 127.0.0.1:" + std::to_string(line.tcpPort)).c_str());
-    if (::listen(listener, 4) != 0)
-        return Fail(error, "listen");
-    socklen_t length = sizeof address;
-    if (::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return Fail(error, "getsockname");
-    devicePath = "tcp://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-    return true;
-}
-
-bool PtyServer::Impl::OpenWakePipe(std::string* error)
-{
-    std::array<int, 2> wake{};
-    if (::pipe(wake.data()) != 0)
-        return Fail(error, "pipe");
-    wakeRead = wake[0];
-    wakeWrite = wake[1];
-    if (!MakeNonBlockingCloseOnExec(wakeRead) || !MakeNonBlockingCloseOnExec(wakeWrite))
-        return Fail(error, "fcntl");
-    return true;
-}
-
-void PtyServer::Impl::Wake()
-{
-    const std::uint8_t wake = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakeWrite, &wake, 1);
-}
+void PtyServer::Impl::Wake() { line_io::Wake(wakeWrite); }
 
 void PtyServer::Impl::CloseAll()
 {
-    Close(master);
-    Close(slave);
-    Close(listener);
-    Close(wakeRead);
-    Close(wakeWrite);
+    line_io::Close(master);
+    line_io::Close(slave);
+    line_io::Close(listener);
+    line_io::Close(wakeRead);
+    line_io::Close(wakeWrite);
 }
 
 // Answers one request at a time; requests that arrive meanwhile are read
@@ -284,20 +176,18 @@ bool PtyServer::Impl::Overlapping(const Received& request)
 // program's new pty takes the name whose lock a port here may still hold.
 void PtyServer::Impl::CloseLine()
 {
-    Close(master);
-    Close(listener);
+    line_io::Close(master);
+    line_io::Close(listener);
     vanished = true;
 }
 
 // What the wake pipe brought: the end, or a connection to close.
 Event PtyServer::Impl::Woken()
 {
-    std::array<std::uint8_t, 64> drain{};
-    while (::read(wakeRead, drain.data(), drain.size()) > 0) {
-    }
+    line_io::DrainWake(wakeRead);
     if (stopping || vanishing)
         return Event::Stop;
-    if (dropAsked.exchange(false) && master >= 0) {
+    if (dropAsked.exchange(false) && master != kNone) {
         DropClient();
         return Event::Hangup;
     }
@@ -308,16 +198,11 @@ Event PtyServer::Impl::Woken()
 // refused while the first is connected.
 void PtyServer::Impl::Accept()
 {
-    const int client = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (client < 0)
-        return;
-    if (master >= 0) {
-        ::close(client);
-        return;
-    }
-    const int on = 1;
-    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // each chunk leaves at its time
-    master = client;
+    Handle client = line_io::Accept(listener);
+    if (client != kNone && master != kNone)
+        line_io::Close(client);
+    else if (client != kNone)
+        master = client;
 }
 
 // A pty that fails ends serving; a TCP client that fails or leaves is gone,
@@ -333,7 +218,7 @@ Event PtyServer::Impl::LineFailed()
 // What the client sent and was due goes with it.
 void PtyServer::Impl::DropClient()
 {
-    Close(master);
+    line_io::Close(master);
     assembler = RequestAssembler{};
     pending.clear();
     answerDone = Clock::time_point{};
@@ -341,7 +226,7 @@ void PtyServer::Impl::DropClient()
 
 bool PtyServer::Impl::ClientLeft() const
 {
-    return Tcp() && master < 0 && !stopping && !vanishing;
+    return Tcp() && master == kNone && !stopping && !vanishing;
 }
 
 // Blocks until Stop, input (which is read at once), room to write (when
@@ -351,31 +236,21 @@ Event PtyServer::Impl::Wait(bool wantOutput, std::optional<Clock::time_point> de
 {
     if (stopping || vanishing)
         return Event::Stop;
-    std::array<pollfd, 3> fds{{
-        {wakeRead, POLLIN, 0},
-        {master, static_cast<short>(POLLIN | (wantOutput ? POLLOUT : 0)), 0},
-        {listener, POLLIN, 0},  // a negative descriptor is left out
-    }};
-    timespec timeout{};
-    if (deadline)
-        timeout = ToTimespec(*deadline - Clock::now());
-    if (::ppoll(fds.data(), fds.size(), deadline ? &timeout : nullptr, nullptr) <= 0)
-        return Event::Nothing;  // time is up, or a signal came
-    if (fds[0].revents != 0)
+    const line_io::Readiness ready = line_io::Wait(wakeRead, master, wantOutput, listener, deadline);
+    if (ready.woken)
         return Woken();
     // The client that left is seen before the next is let in, so that one
     // who comes back at once finds the line free.
-    const short events = fds[1].revents;
     Event event = Event::Nothing;
-    if ((events & POLLIN) != 0)
+    if (ready.input)
         event = ReadAvailable() ? Event::Input : LineFailed();
-    else if ((events & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+    else if (ready.failed)
         event = LineFailed();
-    else if ((events & POLLOUT) != 0)
+    else if (ready.output)
         event = Event::Output;
     if (event == Event::Stop)
         return event;
-    if (fds[2].revents != 0)
+    if (ready.incoming)
         Accept();
     return event;
 }
@@ -383,17 +258,10 @@ Event PtyServer::Impl::Wait(bool wantOutput, std::optional<Clock::time_point> de
 bool PtyServer::Impl::ReadAvailable()
 {
     std::array<std::uint8_t, 4096> chunk{};
-    for (;;) {
-        const ssize_t n = ::read(master, chunk.data(), chunk.size());
-        if (n > 0) {
-            assembler.Append(std::span(chunk).first(static_cast<std::size_t>(n)));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && WouldBlock())
-            break;
-        return false;
+    for (long n; (n = line_io::Read(master, chunk)) != 0;) {
+        if (n < 0)
+            return false;
+        assembler.Append(std::span(chunk).first(static_cast<std::size_t>(n)));
     }
     const Clock::time_point now = Clock::now();
     while (const std::optional<Frame> request = assembler.Next()) {
@@ -469,27 +337,20 @@ bool PtyServer::Impl::SleepUntil(Clock::time_point deadline)
 bool PtyServer::Impl::WriteAll(std::span<const std::uint8_t> bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t n = WriteSome(bytes);
-        if (n > 0)
-            bytes = bytes.subspan(static_cast<std::size_t>(n));
-        else if (n < 0 && WouldBlock()) {
-            const Event event = Wait(true, std::nullopt);
-            if (event == Event::Stop || event == Event::Hangup)
-                return false;
-        } else if (!(n < 0 && errno == EINTR)) {
+        const long n = line_io::Write(master, Tcp(), bytes);
+        if (n < 0) {
             LineFailed();
             return false;
         }
+        if (n > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(n));
+            continue;
+        }
+        const Event event = Wait(true, std::nullopt);
+        if (event == Event::Stop || event == Event::Hangup)
+            return false;
     }
     return true;
-}
-
-// A client that has gone raises no SIGPIPE: the write fails, and it is dropped.
-ssize_t PtyServer::Impl::WriteSome(std::span<const std::uint8_t> bytes)
-{
-    if (Tcp())
-        return ::send(master, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    return ::write(master, bytes.data(), bytes.size());
 }
 
 // Zero on an instant line.

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publish/mqtt_client.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <mosquitto.h>
 #include <mqtt_protocol.h>
 
@@ -71,21 +67,13 @@ MqttClient::~MqttClient()
 {
     if (mosq_)
         mosquitto_destroy(mosq_);
-    for (const int fd : {wakeRead_, wakeWrite_})
-        if (fd >= 0)
-            ::close(fd);
 }
 
 bool MqttClient::Configure(std::string& error)
 {
     InitialiseLibraryOnce();
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
-        error = std::string("no pipe to wake the publisher: ") + std::strerror(errno);
+    if (!wait_.Open(error))
         return false;
-    }
-    wakeRead_ = pipeEnds[0];
-    wakeWrite_ = pipeEnds[1];
     const bool clean = options_.clientId.empty();
     mosq_ = mosquitto_new(clean ? nullptr : options_.clientId.c_str(), clean, this);
     if (!mosq_) {
@@ -147,8 +135,7 @@ bool MqttClient::open() const
 
 void MqttClient::Wake()
 {
-    const char byte = 0;
-    [[maybe_unused]] const auto written = ::write(wakeWrite_, &byte, 1);  // a full pipe is awake already
+    wait_.Wake();
 }
 
 void MqttClient::TryToConnect()
@@ -191,30 +178,25 @@ void MqttClient::Turn(std::chrono::milliseconds wait)
     if (!open() && !disconnecting_ && now >= nextTry_)
         TryToConnect();
     const int socket = mosquitto_socket(mosq_);
-    pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {socket, POLLIN, 0}};
-    if (socket >= 0 && (mosquitto_want_write(mosq_) || AwaitingKick()))
-        fds[1].events |= POLLOUT;
+    const bool wantWrite = socket >= 0 && (mosquitto_want_write(mosq_) || AwaitingKick());
     auto timeout = std::min(wait, std::chrono::milliseconds(1000));  // the keep-alive's rhythm
     if (socket < 0)
         timeout = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(nextTry_ - now), 0ms, wait);
-    ::poll(fds, socket >= 0 ? 2 : 1, static_cast<int>(timeout.count()));
-    char drained[64];
-    while (::read(wakeRead_, drained, sizeof drained) > 0) {
-    }
+    const SocketWait::Readiness ready = wait_.Wait(socket, wantWrite, timeout);
     if (socket >= 0)
-        Service(fds[1].revents);
+        Service(ready);
 }
 
-void MqttClient::Service(short events)
+void MqttClient::Service(SocketWait::Readiness ready)
 {
     // Each call closes the socket on a failure, most report it through
     // OnDisconnect. A TLS handshake begun before the TCP connection was made
     // goes on only in a read call, due once the socket is writable: the kick.
-    const bool kick = (events & POLLOUT) && AwaitingKick();
+    const bool kick = ready.writable && AwaitingKick();
     if (kick)
         kicked_ = true;
     int rc = MOSQ_ERR_SUCCESS;
-    if ((events & (POLLIN | POLLERR | POLLHUP)) || kick)
+    if (ready.readable || kick)
         rc = mosquitto_loop_read(mosq_, 1);
     if (rc == MOSQ_ERR_SUCCESS && open() && mosquitto_want_write(mosq_))
         rc = mosquitto_loop_write(mosq_, 1);

@@ -8,7 +8,7 @@
 // broker refused a message (a user with read rights only), and MQTT 3.1.1
 // with a broker that refuses version 5; a session the broker is to keep is
 // asked for in 3.1.1 (see Configure). Wake() from another thread ends a
-// Turn's wait early. POSIX.
+// Turn's wait early (SocketWait: POSIX or Windows).
 #pragma once
 
 #include <chrono>
@@ -19,6 +19,7 @@
 
 #include "publish/mqtt_address.h"
 #include "publish/mqtt_credentials.h"
+#include "publish/socket_wait.h"
 
 struct mosquitto;
 struct mosquitto_message;
@@ -80,7 +81,7 @@ private:
     bool Configure(std::string& error);
     bool ConfigureTls(std::string& error);
     void TryToConnect();
-    void Service(short events);
+    void Service(SocketWait::Readiness ready);
     bool AwaitingKick() const;
     void Failed(std::string what);
 
@@ -97,8 +98,7 @@ private:
     Handlers handlers_;
     mosquitto* mosq_ = nullptr;
     int protocol_ = 0;  // MQTT_PROTOCOL_V5 or MQTT_PROTOCOL_V311
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
+    SocketWait wait_;
     bool triedOnce_ = false;
     bool accepted_ = false;
     bool kicked_ = false;    // the handshake of this connection has had its call on a writable socket

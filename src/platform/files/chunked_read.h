@@ -27,7 +27,10 @@ public:
     qint64 position() const { return position_; }
 
 private:
-    int fd_ = -1;
+    void Close();
+
+    static constexpr qintptr kClosed = -1;
+    qintptr handle_ = kClosed;  // the system's: a descriptor, or a HANDLE on Windows
     qint64 size_ = 0;
     qint64 position_ = 0;
 };

@@ -23,7 +23,8 @@ inline constexpr qint64 kParameterFileLimit = 64 * 1024;
 // regular file".
 bool ReadRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& error);
 
-// The same, and the file's permission bits (07777) as the open descriptor has them.
+// The same, and the file's permission bits (07777) as the open descriptor has
+// them. Windows files have access lists instead: there they are 0600.
 bool ReadRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& error, unsigned& permissions);
 
 // Why path cannot be saved, or "" when a save may go ahead: something there
@@ -57,10 +58,12 @@ public:
     bool Append(const QByteArray& bytes, QString& error);
 
     void Close();
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return handle_ != kClosed; }
 
 private:
-    int fd_ = -1;
+    // A descriptor on POSIX, a HANDLE on Windows; -1 is "none" for both.
+    static constexpr qintptr kClosed = -1;
+    qintptr handle_ = kClosed;
     qint64 size_ = 0;
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/file_io.h"
 
-#include "platform/files/regular_file.h"
+#include "platform/files/regular_file_posix.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,23 +303,26 @@ LogFile::~LogFile()
 bool LogFile::Start(const QString& path, const QByteArray& first, QString& error)
 {
     Close();
-    if (!ReplaceWith(path, first, Kept::Open, fd_, error))
+    int fd = -1;
+    if (!ReplaceWith(path, first, Kept::Open, fd, error))
         return false;
+    handle_ = fd;
     size_ = first.size();
     return true;
 }
 
 bool LogFile::Append(const QByteArray& bytes, QString& error)
 {
-    if (fd_ < 0) {
+    if (!isOpen()) {
         error = SystemReason(EBADF);
         return false;
     }
+    const int fd = static_cast<int>(handle_);
     int reason = 0;
-    if (!WriteAll(fd_, bytes.constData(), bytes.size(), reason)) {
+    if (!WriteAll(fd, bytes.constData(), bytes.size(), reason)) {
         // Shortening needs no space, so the file can always lose the piece.
-        [[maybe_unused]] const int ignored = ::ftruncate(fd_, size_);
-        ::lseek(fd_, size_, SEEK_SET);
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, size_);
+        ::lseek(fd, size_, SEEK_SET);
         error = SystemReason(reason);
         return false;
     }
@@ -329,9 +332,9 @@ bool LogFile::Append(const QByteArray& bytes, QString& error)
 
 void LogFile::Close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    if (isOpen())
+        ::close(static_cast<int>(handle_));
+    handle_ = kClosed;
     size_ = 0;
 }
 

@@ -3,30 +3,36 @@
 
 #include <unistd.h>
 
-#include "platform/files/regular_file.h"
+#include "platform/files/regular_file_posix.h"
 
 namespace tarnov {
 
 ChunkedFile::~ChunkedFile()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    Close();
+}
+
+void ChunkedFile::Close()
+{
+    if (handle_ != kClosed)
+        ::close(static_cast<int>(handle_));
+    handle_ = kClosed;
 }
 
 bool ChunkedFile::Open(const QString& path, QString& error)
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    Close();
     unsigned permissions = 0;
-    fd_ = OpenRegularForReading(path, error, size_, permissions);
+    const int fd = OpenRegularForReading(path, error, size_, permissions);
+    handle_ = fd < 0 ? kClosed : fd;
     position_ = 0;
-    return fd_ >= 0;
+    return handle_ != kClosed;
 }
 
 bool ChunkedFile::Read(qint64 most, QByteArray& bytes, QString& error)
 {
     bytes.resize(static_cast<qsizetype>(most));
-    const qint64 n = fd_ < 0 ? 0 : ReadOnce(fd_, bytes.data(), most, error);
+    const qint64 n = handle_ == kClosed ? 0 : ReadOnce(static_cast<int>(handle_), bytes.data(), most, error);
     if (n < 0) {
         bytes.clear();
         return false;

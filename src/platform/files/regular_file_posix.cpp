@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/files/regular_file.h"
+#include "platform/files/regular_file_posix.h"
 
 #include <QFile>
 
