@@ -77,6 +77,18 @@ std::string AlarmMessage(const Violation& v)
     return json + "]}";
 }
 
+Violation RenumberedViolation(Violation v, std::uint64_t completedSeq)
+{
+    const std::uint64_t judgedSeq = v.completedBy.seq;
+    std::vector<std::uint64_t> points;
+    for (const std::uint64_t point : v.points)
+        if (judgedSeq - point < completedSeq)  // points are at most the completing one
+            points.push_back(completedSeq - (judgedSeq - point));
+    v.points = std::move(points);
+    v.completedBy.seq = completedSeq;
+    return v;
+}
+
 std::optional<PublishedAlarm> ParseAlarmMessage(const std::string& payload)
 {
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(payload));
