@@ -14,6 +14,7 @@
 #include "files/measurement_csv.h"
 #include "model/terminal_text.h"
 #include "platform/io/timing.h"
+#include "publish/alarm_message.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_subscriber.h"
 #include "publish/sequence_accounting.h"
@@ -33,14 +34,15 @@ public:
         const std::string retained = message.retained ? " (retained)" : "";
         if (message.topic.kind == "measurement")
             return TakeMeasurement(id, message.payload);
+        if (message.topic.kind == "alarm")
+            return TakeAlarm(id, message.payload);
         if (message.topic.kind == "info")
             if (const auto started = ParseInfoStarted(message.payload))
                 seqs_.Started(id, *started);
         // Made safe for the terminal, then a '#' line as every such line is
         // (a double quote as a single one).
-        if (message.topic.kind == "info" || message.topic.kind == "status")
-            return Write("# " + CommentText(TerminalText(id)) + " " + message.topic.kind + retained + ": " +
-                         CommentText(TerminalText(message.payload)) + "\n");
+        if (message.topic.kind == "info" || message.topic.kind == "status" || message.topic.kind == "state")
+            return WriteComment(id, message.topic.kind + retained, message.payload);
         return true;
     }
 
@@ -65,6 +67,22 @@ public:
     }
 
 private:
+    bool WriteComment(const std::string& id, const std::string& kind, const std::string& text)
+    {
+        return Write("# " + CommentText(TerminalText(id)) + " " + kind + ": " + CommentText(TerminalText(text)) + "\n");
+    }
+
+    bool TakeAlarm(const std::string& id, const std::string& payload)
+    {
+        const auto alarm = ParseAlarmMessage(payload);
+        if (!alarm) {
+            ++unreadable_;
+            PrintMqttEvent("skipped a message of " + id + " that is not an alarm");
+            return true;
+        }
+        return WriteComment(id, "alarm", AlarmText(*alarm));
+    }
+
     bool TakeMeasurement(const std::string& id, const std::string& payload)
     {
         const auto message = ParseMeasurementMessage(payload);
@@ -135,15 +153,18 @@ CommandSpec WatchOptions()
 
 Command WatchCommand()
 {
-    return {"watch", "print the measurements published under a broker's prefix",
+    return {"watch", "print the measurements and alarms published under a broker's prefix",
             "tarnovctl watch --mqtt URL [--count N] [--duration S] [--session NAME]\n"
             "                [--mqtt-credentials FILE] [--mqtt-ca FILE]",
             "Subscribes, QoS 1, to every sensor under the URL's prefix and prints one CSV\n"
             "line a measurement message: sensor_id, seq, the time, then the values with\n"
-            "their units as 'measure' writes them. Info and status messages become '#'\n"
-            "lines ('# ID status: offline'), marked '(retained)' when the broker kept\n"
-            "them. A message that comes again (a QoS 1 redelivery) is known by its seq\n"
-            "and printed once. A seq far beyond what its publisher can have measured\n"
+            "their units as 'measure' writes them. Info, status and state messages\n"
+            "become '#' lines ('# ID status: offline', '# ID state: in control'), marked\n"
+            "'(retained)' when the broker kept them, and so do the control chart's alarms\n"
+            "('# ID alarm: Rule 5 (6 in a row rising or falling) at seq 131, TIME: Mvalue\n"
+            "845; centre …, UCL …, LCL …, sigma …; points 126 … 131'); an alarm that\n"
+            "is none is unreadable and not printed. A measurement that comes again (a\n"
+            "QoS 1 redelivery) is known by its seq and printed once. A seq far beyond what its publisher can have measured\n"
             "since its last (anybody may publish under the prefix) is a new or forged\n"
             "sequence, said on standard error, printed, and kept apart from the\n"
             "sensor's real one. A measurement whose time is not ISO 8601 or whose values\n"

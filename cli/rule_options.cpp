@@ -5,6 +5,7 @@
 
 #include "cli/output.h"
 #include "model/control_chart_text.h"
+#include "publish/alarm_message.h"
 
 namespace tarnov::cli {
 
@@ -12,7 +13,9 @@ const char* const kRuleHelp =
     "  --rules             judge Mvalue by the control chart's run rules: limits\n"
     "                      from a baseline (centre = mean, UCL/LCL = mean ± 2.66·MR̄),\n"
     "                      then each violation as a line on standard error: rule,\n"
-    "                      seq (the CSV line), time, Mvalue and the limits\n"
+    "                      seq (the CSV line), time, Mvalue and the limits; with\n"
+    "                      --mqtt each is also published on PREFIX/ID/alarm and\n"
+    "                      the rule open (or \"in control\") on PREFIX/ID/state\n"
     "  --baseline N        values the limits come from (default 25, at least 2)\n";
 
 std::vector<OptionSpec> RuleOptions()
@@ -43,10 +46,24 @@ std::optional<ControlChartSettings> RuleSettingsOf(const Arguments& args, std::s
     return settings;
 }
 
+void RuleWatch::PublishTo(MqttPublisher& publisher)
+{
+    publisher_ = &publisher;
+    told_ = chart_.openRule();
+    publisher_->SetState(StateMessage(told_));
+}
+
 void RuleWatch::Take(const ChartSample& sample)
 {
-    for (const Violation& v : chart_.Take(sample))
+    for (const Violation& v : chart_.Take(sample)) {
         PrintErrorLine(ViolationText(v, TimeShown::Iso8601));
+        if (publisher_)
+            publisher_->PublishAlarm(AlarmMessage(v));
+    }
+    if (publisher_ && chart_.openRule() != told_) {
+        told_ = chart_.openRule();
+        publisher_->SetState(StateMessage(told_));
+    }
     if (!limitsSaid_ && chart_.limits()) {
         limitsSaid_ = true;
         PrintErrorLine(BaselineText(chart_) + ": " + LimitsText(chart_.limits()));

@@ -6,7 +6,8 @@ namespace tarnov {
 void OpenRule::Take(const std::vector<Violation>& broken)
 {
     if (!broken.empty()) {
-        open_ = broken.front().rule;  // they come by rule number
+        if (!open_)
+            open_ = broken.front().rule;  // they come by rule number
         calm_ = 0;
         return;
     }

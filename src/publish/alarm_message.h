@@ -47,6 +47,11 @@ struct PublishedAlarm {
 // number from 1, a time that is not ISO 8601).
 std::optional<PublishedAlarm> ParseAlarmMessage(const std::string& payload);
 
+// "Rule 5 (6 in a row rising or falling) at seq 123, 2027-01-03T08:15:42.123+00:00:
+// Mvalue 512; centre 500.000, UCL 519.950, LCL 480.050, sigma 6.649; points 118 119 …",
+// as `tarnovctl watch` prints it. The name is the message's own: outside text.
+std::string AlarmText(const PublishedAlarm& alarm);
+
 // The state's payload: "in control", or the rule open as "Rule 5: 6 in a row
 // rising or falling".
 inline constexpr const char* kInControl = "in control";

@@ -169,8 +169,8 @@ private:
             if (client_->accepted()) {
                 if (!farewellSent) {
                     RenewInfo();
-                    RenewProcessState();
                     HandOver();
+                    RenewProcessState();  // after the alarm that changed it
                 }
                 const bool allTaken = outbox_.size() == 0 && alarms_.size() == 0 && inFlight_.empty();
                 if (finishing && !farewellSent && (pastDeadline || allTaken)) {

@@ -44,6 +44,13 @@ TEST(AlarmMessages, CarryTheRuleTheMeasurementAndTheLimitsInOrderAndReadBackTheS
     EXPECT_EQ(back->points, Trend().points);
 }
 
+TEST(AlarmMessages, ReadAsOneLineForTheWatch)
+{
+    EXPECT_EQ(AlarmText(*ParseAlarmMessage(AlarmMessage(Trend()))),
+              "Rule 5 (6 in a row rising or falling) at seq 123, 2027-01-03T08:15:42.123+00:00: Mvalue 512; "
+              "centre 500.000, UCL 519.950, LCL 480.050, sigma 6.649; points 118 119 120 121 122 123");
+}
+
 TEST(AlarmMessages, TheRuleNamesTheirTextAndAFractionalValueKeepsItsPoint)
 {
     Violation v = Trend();
