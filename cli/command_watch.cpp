@@ -15,12 +15,23 @@
 #include "model/terminal_text.h"
 #include "platform/io/timing.h"
 #include "publish/alarm_message.h"
+#include "publish/json_terminal_text.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_subscriber.h"
 #include "publish/sequence_accounting.h"
 
 namespace tarnov::cli {
 namespace {
+
+// An info as the JSON it is; a status, a state, or an info that is no JSON, as
+// comment text (a double quote as a single one).
+std::string ShownPayload(const MqttSubscriber::Message& message)
+{
+    if (message.topic.kind == "info")
+        if (std::optional<std::string> json = JsonTerminalText(message.payload))
+            return *json;
+    return CommentText(TerminalText(message.payload));
+}
 
 using namespace std::chrono_literals;
 
@@ -39,10 +50,10 @@ public:
         if (message.topic.kind == "info")
             if (const auto started = ParseInfoStarted(message.payload))
                 seqs_.Started(id, *started);
-        // Made safe for the terminal, then a '#' line as every such line is
-        // (a double quote as a single one).
+        // Made safe for the terminal, then a '#' line as every such line is;
+        // an info is JSON still after its "# ID info: ".
         if (message.topic.kind == "info" || message.topic.kind == "status" || message.topic.kind == "state")
-            return WriteComment(id, message.topic.kind + retained, message.payload);
+            return WriteComment(id, message.topic.kind + retained, ShownPayload(message));
         return true;
     }
 
@@ -67,9 +78,10 @@ public:
     }
 
 private:
-    bool WriteComment(const std::string& id, const std::string& kind, const std::string& text)
+    // shown is made safe for the terminal already.
+    bool WriteComment(const std::string& id, const std::string& kind, const std::string& shown)
     {
-        return Write("# " + CommentText(TerminalText(id)) + " " + kind + ": " + CommentText(TerminalText(text)) + "\n");
+        return Write("# " + CommentText(TerminalText(id)) + " " + kind + ": " + shown + "\n");
     }
 
     bool TakeAlarm(const std::string& id, const std::string& payload)
@@ -80,7 +92,7 @@ private:
             PrintMqttEvent("skipped a message of " + id + " that is not an alarm");
             return true;
         }
-        return WriteComment(id, "alarm", AlarmText(*alarm));
+        return WriteComment(id, "alarm", CommentText(TerminalText(AlarmText(*alarm))));
     }
 
     bool TakeMeasurement(const std::string& id, const std::string& payload)
@@ -160,19 +172,20 @@ Command WatchCommand()
             "line a measurement message: sensor_id, seq, the time, then the values with\n"
             "their units as 'measure' writes them. Info, status and state messages\n"
             "become '#' lines ('# ID status: offline', '# ID state: in control'), marked\n"
-            "'(retained)' when the broker kept them, and so do the control chart's alarms\n"
-            "('# ID alarm: Rule 5 (6 in a row rising or falling) at seq 131, TIME: Mvalue\n"
-            "845; centre …, UCL …, LCL …, sigma …; points 126 … 131'); an alarm that\n"
-            "is none is unreadable and not printed. A measurement that comes again (a\n"
-            "QoS 1 redelivery) is known by its seq and printed once. A seq far beyond what its publisher can have measured\n"
-            "since its last (anybody may publish under the prefix) is a new or forged\n"
-            "sequence, said on standard error, printed, and kept apart from the\n"
-            "sensor's real one. A measurement whose time is not ISO 8601 or whose values\n"
-            "are not numbers is unreadable and not printed; nothing a message holds\n"
-            "reaches the terminal raw. Ends after N lines, S seconds, Ctrl+C or SIGTERM;\n"
-            "then the counts (lines, redeliveries skipped, seq numbers missing after\n"
-            "each publisher's first message, unreadable messages, new or forged\n"
-            "sequences) go to standard error.\n\n" +
+            "'(retained)' when the broker kept them; an info stays JSON after its\n"
+            "'# ID info: '. So do the control chart's alarms become '#' lines ('# ID\n"
+            "alarm: Rule 5 (6 in a row rising or falling) at seq 131, TIME: Mvalue 845;\n"
+            "centre …, UCL …, LCL …, sigma …; points 126 … 131'); an alarm that is none\n"
+            "is unreadable and not printed. A measurement that comes again (a QoS 1\n"
+            "redelivery) is known by its seq and printed once. A seq far beyond\n"
+            "what its publisher can have measured since its last (anybody may publish\n"
+            "under the prefix) is a new or forged sequence, said on standard error,\n"
+            "printed, and kept apart from the sensor's real one. A measurement whose time\n"
+            "is not ISO 8601 or whose values are not numbers is unreadable and not\n"
+            "printed; nothing a message holds reaches the terminal raw. Ends after N\n"
+            "lines, S seconds, Ctrl+C or SIGTERM; then the counts (lines, redeliveries\n"
+            "skipped, seq numbers missing after each publisher's first message,\n"
+            "unreadable messages, new or forged sequences) go to standard error.\n\n" +
                 MqttHelp(false) +
                 "  --count N           stop after N measurement lines (default: no limit)\n"
                 "  --duration S        stop after S seconds\n"

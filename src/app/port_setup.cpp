@@ -13,17 +13,25 @@
 namespace tarnov {
 namespace {
 
+// What the set-up has read of the sensor.
+struct SetUpRead {
+    bool hardware = false;
+    bool parameterSet = false;
+};
+
 // The set-up's every step, with what the panels and the status line make of each.
-SetUpSteps PanelSteps(Program& p)
+SetUpSteps PanelSteps(Program& p, SetUpRead& read)
 {
     SetUpSteps steps;
     steps.request = [&p] { return CopyVarsToPP(p.params, p.sensor.softversion); };
-    steps.hardware = [&p](bool /*came*/, const std::optional<SensorTypeProfile>& profile) {
-        if (!ApplyHardwareReply(p, profile))
+    steps.hardware = [&p, &read](bool /*came*/, const std::optional<SensorTypeProfile>& profile) {
+        read.hardware = ApplyHardwareReply(p, profile);
+        if (!read.hardware)
             ShowStatus(p.link, "Error reading HARDWARE-info!");
         return true;  // the GET and the firmware text are read all the same
     };
-    steps.parameterSet = [&p](bool came) {
+    steps.parameterSet = [&p, &read](bool came) {
+        read.parameterSet = came;
         p.target = RAM;
         ShowGetOutcome(p, came);
         return true;
@@ -39,9 +47,13 @@ SetUpSteps PanelSteps(Program& p)
 
 void InitRS232(Program& p, int port)
 {
+    p.sensorRead = false;
     const int opened = OpenLinkPort(p.link, port);
-    if (opened == 0)
-        RunSensorSetUp(p.link, p.sensor, PanelSteps(p));
+    if (opened == 0) {
+        SetUpRead read;
+        RunSensorSetUp(p.link, p.sensor, PanelSteps(p, read));
+        p.sensorRead = read.hardware && read.parameterSet && !p.link.firmwareText.empty();
+    }
     ShowStatusIfNew(p.link);  // after a whole set-up the firmware text is shown already
     if (opened < 0)  // the status text stays short; the tooltip says why and what to do
         ExplainOnStatusLine(p, OpenFailureExplanation(opened, platform::LastOpenError(port)));

@@ -38,6 +38,7 @@ struct Program {
     ParameterSet params;
     LinkState link;
     SensorDescription sensor;
+    bool sensorRead = false;  // its description, parameter set and firmware text, all from this port
     MeasurementValues measurement;
     CalibrationState calibration;
     VideoLine video;

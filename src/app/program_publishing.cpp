@@ -123,7 +123,8 @@ void Publishing::Start(const std::string& portPath)
     }
     refusal_.clear();
     described_ = Describe();
-    const std::string info = InfoMessage(config->sensorId, described_);
+    informed_ = p_.sensorRead;
+    const std::string info = informed_ ? InfoMessage(config->sensorId, described_) : std::string();
     publisher_ = std::make_unique<MqttPublisher>(std::move(*config), info);
     lastSeq_ = 0;
     JudgeOnTheControlChart();
@@ -170,11 +171,16 @@ void Publishing::FollowPort()
     Start(path);
 }
 
+// Only what the sensor said on this port: until then the publisher keeps
+// the status at "connecting".
 void Publishing::RenewInfo()
 {
-    ExportDescription now = Describe();
-    if (SameSensor(now, described_))
+    if (!p_.sensorRead)
         return;
+    ExportDescription now = Describe();
+    if (informed_ && SameSensor(now, described_))
+        return;
+    informed_ = true;
     now.started = described_.started;  // when this publisher began
     described_ = now;
     publisher_->SetInfo(InfoMessage(publisher_->config().sensorId, described_));

@@ -97,6 +97,7 @@ private:
     std::optional<std::string> portPath_;  // the port's path publishing was last set up for
     std::string refusal_;                  // why publishing is on and no publisher runs
     ExportDescription described_;          // what the publisher's info message says
+    bool informed_ = false;                // the publisher has an info message: the sensor was read
     std::vector<std::thread> finishing_;   // publishers turned off or replaced, finishing
     PublishIndicator indicator_;
     QTimer follow_;

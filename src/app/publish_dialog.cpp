@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSysInfo>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -156,7 +155,7 @@ void PublishDialog::Load()
     url_->setText(QString::fromStdString(settings.url));
     sensorId_->setText(QString::fromStdString(settings.sensorId));
     sensorId_->setPlaceholderText(
-        QString::fromStdString(DefaultSensorId(QSysInfo::machineHostName().toStdString(), publishing.PortPath())));
+        QString::fromStdString(DefaultSensorIdOfPort(publishing.PortPath())));
     credentials_->setText(QString::fromStdString(settings.credentialsFile));
     caFile_->setText(QString::fromStdString(settings.caFile));
     constexpr std::size_t kMostShown = std::numeric_limits<int>::max();

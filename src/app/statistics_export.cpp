@@ -6,9 +6,10 @@
 
 #include "app/graph_captions.h"
 #include "app/program.h"
+#include "app/program_export.h"
 #include "app/status_line.h"
-#include "model/statistics_csv.h"
-#include "platform/files/file_io.h"
+#include "files/export_statistics.h"
+#include "files/statistics_csv.h"
 #include "platform/graph/export_graph_png.h"
 #include "statistics/histogram_plot.h"
 #include "statistics/statistics_window.h"
@@ -29,21 +30,28 @@ StatisticsWindow* CountingWindow(Program& p)
     return window;
 }
 
+// Says which of the two files were saved, and the reason of the one that was not.
 void SaveCsv(Program& p, StatisticsWindow& window, const QString& path)
 {
-    QString error;
-    if (SaveWholeFile(path, QByteArray::fromStdString(StatisticsCsv(window.statistics())), error))
-        ReportStatus(p, QStringLiteral("Quality statistics saved to ") + QuotedPath(path));
-    else
+    ExportDescription description = DescribeProgramExport(p, kStatisticsTitle);
+    description.started = window.countStarted().value_or(description.started);
+    const StatisticsSave save = ExportStatisticsCsv(window.statistics(), description, path);
+    if (!save.summarySaved)
         ReportStatus(p, QStringLiteral("Cannot save quality statistics to ") + QuotedPath(path) + QStringLiteral(": ") +
-                            error);
+                            save.error);
+    else if (!save.histogramSaved)
+        ReportStatus(p, QStringLiteral("Quality statistics saved to ") + QuotedPath(path) +
+                            QStringLiteral(", but not the histogram: cannot save ") + QuotedPath(save.histogramPath) +
+                            QStringLiteral(": ") + save.error);
+    else
+        ReportStatus(p, QStringLiteral("Quality statistics saved to ") + QuotedPath(path) +
+                            QStringLiteral(", the histogram to ") + QuotedPath(save.histogramPath));
 }
 
 void SavePng(Program& p, StatisticsWindow& window, const QString& path)
 {
     QString error;
-    const GraphCaption caption = CaptionNow(QStringLiteral("TARNOV quality statistics: histogram of Mvalue"),
-                                            HistogramPlot::Legend());
+    const GraphCaption caption = CaptionNow(QString::fromLatin1(kHistogramTitle), HistogramPlot::Legend());
     if (SaveGraphPng(window.histogram(), window.histogram(), caption, path, error))
         ReportStatus(p, QStringLiteral("Picture of the histogram saved to ") + QuotedPath(path));
     else

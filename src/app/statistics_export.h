@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Export menu's entries for the quality statistics: the statistics as
-// CSV and the histogram as PNG, saved whole through the program's save path.
+// CSV (the summary, and the histogram beside it) and the histogram as PNG,
+// saved whole through the program's save path.
 #pragma once
 
 #include <QString>

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "display/live_mode.h"
+#include "files/export_measurement_log.h"
 #include "link/exchange.h"
 #include "link/receive_path.h"
 #include "model/frame.h"
@@ -31,6 +32,7 @@ void RequestMeasurement(LiveContext& live, std::optional<Exchange>& request)
     FlushQueues(link);
     link.rx_flag = 0;
     FillTxBuf(link, cmd::Measurement, link.pp);
+    live.log.RequestSent();
     request->Write();
 }
 

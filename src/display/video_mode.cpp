@@ -2,6 +2,7 @@
 #include "display/video_mode.h"
 
 #include "display/live_mode.h"
+#include "files/export_measurement_log.h"
 #include "link/data_blocks.h"
 #include "link/exchange.h"
 #include "link/receive_path.h"
@@ -59,6 +60,7 @@ bool Measure(LiveContext& live, GarbledInRow& garbled)
     link.rx_flag = 0;
     // Unlike run mode, the request carries pp as it stands: the last reply's words.
     FillTxBuf(link, cmd::Measurement, link.pp);
+    live.log.RequestSent();
     request.Write();
     const Reply reply = request.Wait([&live] { return Stopped(live); });
     if (!reply.came()) {

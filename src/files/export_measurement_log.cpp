@@ -10,11 +10,10 @@ bool MeasurementLog::Start(const QString& path, const ExportDescription& descrip
 {
     Stop();
     path_ = path;
-    if (!file_.Start(path, QByteArray::fromStdString(MeasurementCsvHeader(description, kFromRecordingStart)), error))
+    if (!file_.Start(path, QByteArray::fromStdString(MeasurementCsvHeader(description, kFromFirstRequest)), error))
         return false;
     lines_ = 0;
     error_.clear();
-    startTime_ = platform::Timer();
     Changed();
     return true;
 }
@@ -31,6 +30,8 @@ void MeasurementLog::Record(const MeasurementValues& m)
 {
     if (!recording())
         return;
+    if (lines_ == 0)
+        startTime_ = lastRequest_;
     QString error;
     const std::string line = MeasurementCsvLine(platform::WallClock(), platform::Timer() - startTime_, m);
     if (!file_.Append(QByteArray::fromStdString(line), error)) {
@@ -40,6 +41,11 @@ void MeasurementLog::Record(const MeasurementValues& m)
         ++lines_;
     }
     Changed();
+}
+
+void MeasurementLog::RequestSent()
+{
+    lastRequest_ = platform::Timer();
 }
 
 void MeasurementLog::Changed()

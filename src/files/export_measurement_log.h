@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement log: while it records, every measurement reply of run
 // mode and video mode becomes one CSV line in a file (the format of
-// `tarnovctl measure`: wall-clock time, time in s since the log started).
+// `tarnovctl measure`: wall-clock time, time in s since the request of its
+// first line).
 // Each line is handed to the system as it is written, so a crash loses at
 // most the line being written.
 #pragma once
@@ -32,6 +33,11 @@ public:
     // whole line written before, and leaves the reason in error().
     void Record(const MeasurementValues& m);
 
+    // A measurement request goes out now. The first line's request is the
+    // log's time zero, as in `tarnovctl measure`, also when the log started
+    // while that request was on the line.
+    void RequestSent();
+
     bool recording() const { return file_.isOpen(); }
     std::int64_t lines() const { return lines_; }  // of the log running or last run
     QString path() const { return path_; }
@@ -46,6 +52,7 @@ private:
     LogFile file_;
     QString path_;
     double startTime_ = 0.0;
+    double lastRequest_ = 0.0;
     std::int64_t lines_ = 0;
     QString error_;
 };

@@ -55,6 +55,12 @@ constexpr std::array kUnitTexts{
     UnitText{"_px", "positions in the sensor's virtual pixels"},
     UnitText{"_um", "micrometres"},
     UnitText{"edcnt", "edges found"},
+    // The quality statistics' summary and histogram.
+    UnitText{"name", "the quantity, its unit at the end: _px in the units of tVal (the sensor's virtual pixels), "
+                     "_um micrometres, none a count or a share of the count"},
+    UnitText{"value", "a number, empty where there is none (Cp and Cpk below two values or when s is 0)"},
+    UnitText{"count", "values of Mvalue from from_px to to_px, both included, the first row those below (no "
+                      "from_px) and the last those above (no to_px)"},
 };
 
 bool Names(const UnitText& unit, const std::string& column)

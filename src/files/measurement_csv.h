@@ -56,11 +56,10 @@ std::string MetadataBlock(const ExportDescription& description, const std::strin
 // "time_iso8601,time_s,Ledge_px,Redge_px,Mvalue_px,umValue_um,tVal_px,tol_px,edcnt,anaMax_px,anaMin_px\n";
 // timeOrigin says what time_s counts from, as the writer counts.
 inline constexpr const char* kFromFirstRequest = "the first request";
-inline constexpr const char* kFromRecordingStart = "the start of the recording";
 std::string MeasurementCsvHeader(const ExportDescription& description, const std::string& timeOrigin);
 
-// One measurement reply at wall-clock time at, seconds (since the log
-// began) with three decimals.
+// One measurement reply at wall-clock time at, seconds (since the first
+// request) with three decimals.
 std::string MeasurementCsvLine(const WallTime& at, double seconds, const MeasurementValues& m);
 
 // The strip chart's history: the '#' block, started being the oldest

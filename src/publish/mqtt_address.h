@@ -55,6 +55,7 @@ std::string EverySensorFilter(const MqttAddress& address);
 
 // The retained payloads of the status topic; the offline one is also the
 // last will, which the broker publishes when a publisher vanishes.
+inline constexpr const char* kConnecting = "connecting";  // online, the sensor not read yet
 inline constexpr const char* kOnline = "online";
 inline constexpr const char* kOffline = "offline";
 

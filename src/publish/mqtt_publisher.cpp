@@ -142,9 +142,10 @@ private:
     {
         MqttClient::Handlers handlers;
         handlers.connected = [this](bool) {
-            PublishInfo();
+            announced_ = false;
+            if (!PublishInfo())
+                SendToBroker(StatusTopic(config_.address, config_.sensorId), kConnecting, true);
             PublishProcessState();
-            SendToBroker(StatusTopic(config_.address, config_.sensorId), kOnline, true);
         };
         handlers.published = [this](int mid, int reasonCode) { Answered(mid, reasonCode); };
         handlers.event = [this](const std::string& text) { Report(text); };
@@ -234,7 +235,9 @@ private:
             inFlight_[*mid] = topic;
     }
 
-    void PublishInfo()
+    // The info, and "online" once a connection has an info to tell; false
+    // while the sensor has told nothing yet.
+    bool PublishInfo()
     {
         std::string info;
         {
@@ -242,7 +245,13 @@ private:
             info = info_;
             infoChanged_ = false;
         }
+        if (info.empty())
+            return false;
         SendToBroker(InfoTopic(config_.address, config_.sensorId), info, true);
+        if (!announced_)
+            SendToBroker(StatusTopic(config_.address, config_.sensorId), kOnline, true);
+        announced_ = true;
+        return true;
     }
 
     void RenewInfo()
@@ -312,6 +321,7 @@ private:
     // The connection thread's own.
     std::unordered_map<int, std::string> inFlight_;  // the topic of each message sent and not yet answered
     std::set<std::pair<std::string, int>> refusalsReported_;  // topic and reason
+    bool announced_ = false;  // "online" sent on this connection
 
     mutable std::mutex mutex_;  // guards what follows
     std::string info_;

@@ -4,7 +4,9 @@
 // the broker, reconnecting with back-off while it is away. The queue keeps
 // up to the bound of messages, dropping the oldest first and counting them.
 // On every connection the sensor's info is published retained on its info
-// topic and "online" on its status topic; the last will, which the broker
+// topic and "online" on its status topic; while the info is still empty
+// (the sensor not read yet) the status says "connecting" and the info and
+// "online" follow once SetInfo gives it. The last will, which the broker
 // sends when the publisher vanishes, and the end of publishing set "offline".
 // A message the broker refuses (MQTT 5 says so in its acknowledgement, e.g.
 // for a user who may only read) is counted as refused, not delivered, and
@@ -42,7 +44,8 @@ public:
         std::string detail;               // the last event, as TakeEvents gave it
     };
 
-    // Starts connecting at once; info is the retained info message.
+    // Starts connecting at once; info is the retained info message, or ""
+    // until the sensor has told what it is.
     MqttPublisher(PublisherConfig config, std::string info);
     ~MqttPublisher();  // Finish() without patience
     MqttPublisher(const MqttPublisher&) = delete;

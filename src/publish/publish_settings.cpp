@@ -6,6 +6,7 @@
 #include <QSysInfo>
 
 #include "platform/files/file_io.h"
+#include "platform/io/lasting_port_name.h"
 
 namespace tarnov {
 namespace {
@@ -28,6 +29,11 @@ std::string CaFileRefusal(const std::string& path)
 
 }  // namespace
 
+std::string DefaultSensorIdOfPort(const std::string& portPath)
+{
+    return DefaultSensorId(QSysInfo::machineHostName().toStdString(), platform::LastingPortName(portPath));
+}
+
 std::optional<PublisherConfig> ResolvePublishSettings(const PublishSettings& settings, const std::string& portPath,
                                                       std::string& error)
 {
@@ -43,7 +49,7 @@ std::optional<PublisherConfig> ResolvePublishSettings(const PublishSettings& set
     }
     config.address = *address;
     config.sensorId = settings.sensorId.empty()
-                          ? DefaultSensorId(QSysInfo::machineHostName().toStdString(), portPath)
+                          ? DefaultSensorIdOfPort(portPath)
                           : settings.sensorId;
     if (const std::string refusal = SensorIdRefusal(config.sensorId); !refusal.empty()) {
         error = "The sensor id cannot be used: " + refusal + ".";

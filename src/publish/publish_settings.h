@@ -34,6 +34,10 @@ struct PublisherConfig {
     std::vector<std::string> warnings;  // settings used as they are, but worth a word (a credentials file open to others)
 };
 
+// The sensor id for the port at portPath when none is given: this
+// computer's name and the port's lasting name, the same on every run.
+std::string DefaultSensorIdOfPort(const std::string& portPath);
+
 // settings checked and completed for the sensor on portPath: the URL
 // parsed, the sensor id given or made, the credentials read, the CA file
 // looked at (read as every file is, before the library reads it). nullopt

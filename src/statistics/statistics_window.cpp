@@ -13,6 +13,7 @@
 
 #include "model/measurement_sinks.h"
 #include "model/statistics_text.h"
+#include "platform/io/wall_clock.h"
 #include "platform/ui/escape_closes.h"
 #include "platform/ui/plain_text.h"
 #include "platform/ui/repaint_pacer.h"
@@ -165,12 +166,15 @@ void StatisticsWindow::Take(const MeasurementValues& m)
     const std::optional<Band> before = statistics_.band();
     if (statistics_.Add(m) == QualityStatistics::Added::Restarted)
         message_->setText(QString::fromStdString(BandChangeText(*before, *statistics_.band())));
+    if (statistics_.count() == 1)
+        countStarted_ = platform::WallClock();
     ShowWithinAFrame();
 }
 
 void StatisticsWindow::Reset()
 {
     statistics_.Reset();
+    countStarted_.reset();
     message_->setText(QStringLiteral("Restarted by Reset"));
     ShowNow();
 }

@@ -9,9 +9,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "model/quality_statistics.h"
+#include "model/wall_time.h"
 
 class QGridLayout;
 class QLabel;
@@ -35,6 +37,8 @@ public:
     void Reset();
 
     const QualityStatistics& statistics() const { return statistics_; }
+    // When the first value of the count was taken; none before it.
+    std::optional<WallTime> countStarted() const { return countStarted_; }
     HistogramPlot& histogram() { return *histogram_; }
 
     // Brings the texts and the histogram up to date now (before an export).
@@ -47,6 +51,7 @@ private:
 
     MeasurementSinks& sinks_;
     QualityStatistics statistics_;
+    std::optional<WallTime> countStarted_;
     QTimer frame_;  // the texts follow the replies at most once a display frame
     QLabel* band_;
     std::vector<ValueField*> mvalueTexts_;

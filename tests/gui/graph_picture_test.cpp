@@ -5,8 +5,10 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <set>
 
+#include "platform/graph/caption_layout.h"
 #include "platform/graph/cursor_graph.h"
 #include "platform/graph/graph_picture.h"
 #include "support/picture_colours.h"
@@ -101,6 +103,47 @@ TEST_F(GraphPicture, ALegendWiderThanThePictureWrapsAndKeepsEveryEntry)
     const int lines = QFontMetrics(graph_.font()).height();
     EXPECT_GT(picture.height(), DrawGraphPicture(graph_, QSize(220, 300), GraphCaption{}).height() + 3 * lines)
         << "the entries on lines of their own";
+}
+
+// The quality statistics' title and a time overlapped in the histogram's
+// picture at the window's size (458 px); as narrow as the window gets and
+// narrower, each text is drawn whole in its own place.
+TEST_F(GraphPicture, TheTitleAndTheTimeNeverOverlapWhateverTheWidth)
+{
+    GraphCaption caption;
+    caption.title = "TARNOV quality statistics: histogram of Mvalue";
+    caption.time = "2026-12-19T05:05:06.789+01:00";
+    QFont titleFont = graph_.font();
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics metrics(graph_.font());
+    const int timeWidth = metrics.horizontalAdvance(caption.time);
+    for (const int width : {900, 458, 300, 120, 1}) {
+        SCOPED_TRACE(width);
+        const CaptionLayout layout = LayOutCaption(caption.title, titleMetrics, caption.time, metrics, width, 6);
+        EXPECT_FALSE(layout.titleRect.intersects(layout.timeRect));
+        EXPECT_EQ(layout.timeRect.width(), timeWidth) << "the time is never cut";
+        EXPECT_EQ(layout.titleRect.top() == layout.timeRect.top(), width == 900) << "side by side only where both fit";
+        EXPECT_TRUE(layout.title == caption.title || (layout.title.endsWith(QChar(0x2026)) && width < 458))
+            << layout.title.toStdString();
+
+        const QImage picture = DrawGraphPicture(graph_, QSize(width, 300), caption);
+        ASSERT_EQ(picture.width(), std::max(width, timeWidth + 12)) << "wide enough for the time";
+        const QRect band(0, 0, picture.width(), layout.height);
+        ASSERT_TRUE(band.contains(layout.titleRect) && band.contains(layout.timeRect));
+        EXPECT_TRUE(Drawn(picture, layout.titleRect) || layout.title.isEmpty());
+        EXPECT_TRUE(Drawn(picture, layout.timeRect));
+        // Every pixel of the band drawn lies in one of the two texts' places.
+        for (int y = 0; y < band.height(); ++y) {
+            for (int x = 0; x < band.width(); ++x) {
+                if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                    ASSERT_TRUE(layout.titleRect.adjusted(-1, -1, 1, 1).contains(x, y) ||
+                                layout.timeRect.adjusted(-1, -1, 1, 1).contains(x, y))
+                        << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -14,26 +14,30 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/message_window.h"
 #include "app/program_publishing.h"
 #include "app/publish_dialog.h"
 #include "app/remembered_state.h"
+#include "files/measurement_csv.h"
+#include "files/parameter_file.h"
 #include "platform/ui/status_lamp.h"
 #include "program_fixture.h"
 #include "publishing_fixture.h"
@@ -319,6 +323,79 @@ TEST_F(Publish, ANewProgramPublishesAsTheLastOneWasSetAndOffMarksTheSensorOfflin
     EXPECT_EQ(subscriber.Measurements(topic).size(), 10u);
 }
 
+// The parameter set `tarnovctl get` reads from the sensor's RAM, as the info names it.
+QJsonObject SetOfTarnovctlGet(const std::string& device, const QString& out)
+{
+    QProcess process;
+    process.start(QStringLiteral(TARNOVCTL_PATH),
+                  {"get", "--port", QString::fromStdString(device), "--from", "ram", "--out", out});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QFile file(out);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const ParameterFileRead read = ReadParameterFile(file.readAll().toStdString());
+    EXPECT_TRUE(read.packet) << read.refusal;
+    ParameterSet set;
+    CopyPPtoVars(read.packet.value_or(Packet{}), set);
+    QJsonObject named;
+    for (const auto& [name, value] : NamedParameterWords(set))
+        named.insert(name, value);
+    return named;
+}
+
+// A program started with publishing on tells the broker nothing of the
+// sensor before it has read it: its first info is the sensor's own set,
+// not the program's defaults, and "online" comes with it.
+TEST_F(Publish, ARestartedProgramPublishesNoInfoBeforeTheSensorsSetIsRead)
+{
+    MosquittoBroker broker;
+    broker.Start();
+    Subscriber subscriber(broker.port(), "plant/#");
+    SimulatedSensor sensor;
+    Packet ram = sensor.ram();
+    const ParameterSet defaults;
+    ram[8] = static_cast<std::uint16_t>(defaults.tVal + 288);  // tVal, unlike the default
+    sensor.setRam(ram);
+    const QTemporaryDir dir;
+    const QJsonObject expected = SetOfTarnovctlGet(sensor.device(), dir.filePath("set.dat"));
+    ASSERT_NE(expected["tVal"].toInt(), defaults.tVal);
+    // A slow sensor: its set comes only after the broker has heard from the program.
+    const std::string statusTopic = "plant/line-5/status";
+    sensor.server().SetAnswerHook([&](const Frame& request, std::vector<std::uint8_t> answer) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (FrameCommand(request) == cmd::GetRam && !subscriber.Last(statusTopic) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return answer;
+    });
+
+    PublishSettings settings;
+    settings.url = broker.url("plant");
+    settings.sensorId = "line-5";
+    RememberPublishing({settings, true});  // as the last program left it
+    Start({sensor.device()});
+    const std::string infoTopic = "plant/line-5/info";
+    ASSERT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(infoTopic).has_value(); }, kBrokerWait));
+
+    std::vector<std::string> infos;
+    std::vector<std::string> statusBeforeInfo;
+    for (const Subscriber::Message& m : subscriber.messages()) {
+        if (m.topic == infoTopic)
+            infos.push_back(m.payload);
+        else if (m.topic == statusTopic && infos.empty())
+            statusBeforeInfo.push_back(m.payload);
+    }
+    const QJsonObject first = QJsonDocument::fromJson(QByteArray::fromStdString(infos.front())).object();
+    EXPECT_EQ(QJsonDocument(first["parameters"].toObject()).toJson(QJsonDocument::Compact).toStdString(),
+              QJsonDocument(expected).toJson(QJsonDocument::Compact).toStdString());
+    EXPECT_FALSE(first["firmware"].toString().isEmpty()) << infos.front();
+    ASSERT_FALSE(statusBeforeInfo.empty()) << "the program was on the broker before the sensor answered";
+    for (const std::string& status : statusBeforeInfo)
+        EXPECT_EQ(status, kConnecting) << "not online before the sensor is known";
+}
+
+// Each sensor opened through a link of its own name (a pty's number changes
+// from run to run, the link's does not).
 TEST_F(Publish, AnotherPortPublishesAsAnotherSensorAndTheFirstGoesOffline)
 {
     MosquittoBroker broker;
@@ -326,7 +403,12 @@ TEST_F(Publish, AnotherPortPublishesAsAnotherSensorAndTheFirstGoesOffline)
     Subscriber subscriber(broker.port(), "plant/#");
     SimulatedSensor first;
     SimulatedSensor second;
-    Start({first.device(), second.device()});
+    const QTemporaryDir links;
+    const QString firstLink = links.filePath("line-a");
+    const QString secondLink = links.filePath("line-b");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(first.device()), firstLink));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(second.device()), secondLink));
+    Start({firstLink.toStdString(), secondLink.toStdString()});
     OpenDialog();
     Type(QKeySequence(Qt::ALT | Qt::Key_U), "publishUrl", QString::fromStdString(broker.url("plant")));
     SetPublish(true);
@@ -334,6 +416,7 @@ TEST_F(Publish, AnotherPortPublishesAsAnotherSensorAndTheFirstGoesOffline)
     ASSERT_TRUE(LampShows("MQTT: connected · 0 sent")) << Lamp().text().toStdString();
     const MqttAddress address = Config().address;
     const std::string firstId = Config().sensorId;
+    EXPECT_TRUE(firstId.ends_with("-line-a")) << firstId << ": the host's name and the link's";
     ASSERT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(StatusTopic(address, firstId)) == kOnline; },
                                    kBrokerWait));
 
@@ -345,10 +428,10 @@ TEST_F(Publish, AnotherPortPublishesAsAnotherSensorAndTheFirstGoesOffline)
             return p().publishing->publisher() && Config().sensorId != firstId &&
                    Lamp().text().startsWith("MQTT: connected");
         },
-        kBrokerWait));
+        kBrokerWait))
+        << Config().sensorId << " " << Lamp().text().toStdString() << " " << p().link.szStatus;
     const std::string secondId = Config().sensorId;
-    const std::string portName = QFileInfo(QString::fromStdString(second.device())).fileName().toStdString();
-    EXPECT_TRUE(secondId.ends_with("-" + portName)) << secondId << ": the host's name and the new port's";
+    EXPECT_TRUE(secondId.ends_with("-line-b")) << secondId << ": the host's name and the new link's";
     EXPECT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(StatusTopic(address, firstId)) == kOffline; },
                                    kBrokerWait));
     EXPECT_TRUE(ProcessEventsUntil([&] { return subscriber.Last(StatusTopic(address, secondId)) == kOnline; },
@@ -361,7 +444,7 @@ TEST_F(Publish, AnotherPortPublishesAsAnotherSensorAndTheFirstGoesOffline)
     ExpectMeasured(subscriber.Measurements(topic), 1, 5);
     const std::optional<std::string> info = subscriber.Last(InfoTopic(address, secondId));
     ASSERT_TRUE(info);
-    EXPECT_NE(info->find(second.device()), std::string::npos) << "the info names the new port: " << *info;
+    EXPECT_NE(info->find(secondLink.toStdString()), std::string::npos) << "the info names the new port: " << *info;
 }
 
 }  // namespace

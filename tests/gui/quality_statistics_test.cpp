@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,6 +89,36 @@ protected:
         if (auto* field = qobject_cast<QLineEdit*>(widget))
             return field->text();
         return qobject_cast<QLabel*>(widget)->text();
+    }
+
+    // The next file dialog is answered with path, typed as a user types it.
+    static void ChooseInTheDialog(const QString& path)
+    {
+        WhenFileDialogOpens([path](QFileDialog& dialog) {
+            dialog.findChild<QLineEdit*>("fileNameEdit")->setText(path);
+            static_cast<QDialog&>(dialog).accept();
+        });
+    }
+
+    // Answers Yes when asked whether to replace a file that is there.
+    static void ReplaceWhenAsked(QObject& owner)
+    {
+        auto* poll = new QTimer(&owner);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->button(QMessageBox::Yes)->click();
+                poll->stop();
+            }
+        });
+        poll->start(10);
+    }
+
+    static QString Quoted(const QString& path) { return "\"" + QDir::toNativeSeparators(path) + "\""; }
+
+    static QString Contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
     // Waits until the window shows what it has counted: it shows within a display frame.
@@ -275,35 +308,81 @@ TEST_F(QualityStatisticsWindow, ExportsTheStatisticsAsCsvAndTheHistogramAsPng)
     StatisticsWindow& window = Open();
     AnswerMeasurements(sensor, 40);
     Click(p().main().BTNRun);
+    const QString histogramCsv = dir.filePath("quality-histogram.csv");
     struct Case {
         QAction* action;
         QString path;
-        const char* status;
+        QString status;
     };
-    for (const Case& c : {Case{exportCsv, csv, "Quality statistics saved to "},
-                          Case{exportPng, png, "Picture of the histogram saved to "}}) {
-        WhenFileDialogOpens([path = c.path](QFileDialog& dialog) {
-            dialog.findChild<QLineEdit*>("fileNameEdit")->setText(path);
-            static_cast<QDialog&>(dialog).accept();
-        });
+    for (const Case& c :
+         {Case{exportCsv, csv, "Quality statistics saved to " + Quoted(csv) + ", the histogram to " + Quoted(histogramCsv)},
+          Case{exportPng, png, "Picture of the histogram saved to " + Quoted(png)}}) {
+        ChooseInTheDialog(c.path);
         c.action->trigger();
         ASSERT_TRUE(SettleDialogs());
-        EXPECT_EQ(p().main().TEXTStatus->text(),
-                  QString::fromLatin1(c.status) + "\"" + QDir::toNativeSeparators(c.path) + "\"");
+        EXPECT_EQ(p().main().TEXTStatus->text(), c.status);
     }
 
-    QFile file(csv);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.startsWith("quantity,Mvalue,umValue\ntVal,120,\ntol,10,\nlower_limit,110,\nupper_limit,130,\n"
-                                "count,40,40\nmean,120.5,65556.5\n"))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains("\nout_of_band,19,\nout_of_band_share,0.475,\n")) << text.toStdString();
+    const QString summary = Contents(csv);
+    EXPECT_TRUE(summary.startsWith("# TARNOV quality statistics\n# program: tarnov-derar " TARNOV_VERSION "\n"))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("\nname,value\ntVal_px,120\ntol_px,10\nlower_limit_px,110\nupper_limit_px,130\n"
+                                 "count,40\nMvalue_mean_px,120.5\n"))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("\nout_of_band,19\nout_of_band_share,0.475\n")) << summary.toStdString();
+    // As a script reads them, with Python's csv module after the '#' lines.
+    QProcess reader;
+    reader.start(QStringLiteral(PYTHON3_PATH),
+                 {STATISTICS_CHECK_SCRIPT, csv, histogramCsv, "--program", "tarnov-derar " TARNOV_VERSION, "--port",
+                  QString::fromStdString(sensor.device()), "--count", "40"});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), window.histogram().width());
     EXPECT_GT(image.height(), window.histogram().height()) << "a title above, a legend below";
     EXPECT_TRUE(image.text("Title").contains("histogram")) << image.text("Title").toStdString();
+}
+
+// Each of the two files is saved on its own: the one that cannot be is named
+// with the reason, and none is said to be saved that was not.
+TEST_F(QualityStatisticsWindow, AStatisticsFileThatCannotBeSavedIsNamed)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    QTemporaryDir dir;
+    const QString blocked = dir.filePath("blocked.csv");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("blocked-histogram.csv"));
+    const QString null = dir.filePath("null.csv");
+    ASSERT_TRUE(QFile::link("/dev/null", null));
+    Open();
+    AnswerMeasurements(sensor, 5);
+    Click(p().main().BTNRun);
+    struct Case {
+        const char* what;
+        QString path;
+        QString status;
+    };
+    for (const Case& c : {Case{"the histogram's place is a directory", blocked,
+                               "Quality statistics saved to " + Quoted(blocked) + ", but not the histogram: cannot save " +
+                                   Quoted(dir.filePath("blocked-histogram.csv")) +
+                                   ": it is a directory, not a regular file"},
+                          Case{"the summary's place is a device", null,
+                               "Cannot save quality statistics to " + Quoted(null) +
+                                   ": it is a character device, not a regular file"}}) {
+        SCOPED_TRACE(c.what);
+        QObject asking;
+        ReplaceWhenAsked(asking);
+        ChooseInTheDialog(c.path);
+        p().panel->findChild<QAction*>("actionExportStatisticsCsv")->trigger();
+        ASSERT_TRUE(SettleDialogs());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p().main().TEXTStatus->text() == c.status; }))
+            << p().main().TEXTStatus->text().toStdString();
+    }
+    EXPECT_TRUE(Contents(blocked).startsWith("# TARNOV quality statistics\n"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("blocked-histogram.csv")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("null-histogram.csv"))) << "no histogram without its summary";
 }
 
 }  // namespace

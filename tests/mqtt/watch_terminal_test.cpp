@@ -10,6 +10,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QProcess>
 #include <QString>
 
@@ -142,6 +145,9 @@ TEST(WatchInATerminal, NothingAStrangerPublishesReachesTheTerminalRaw)
     stranger.Publish("p/s1/alarm", alarm.replace(alarm.find(name), name.size(), "\\u001b[2Jgone"));
     stranger.Publish("p/s1/alarm", "{\"rule\":9}");
     stranger.Publish("p/s1/state", "\x1B[2Kin control");
+    // JSON, and what a terminal obeys only in its strings, where JSON may escape it.
+    const std::string firmware = "v2.40 \"x\" \xC2\x9B" "2J \xE2\x80\xAE" "evil\x7F";
+    stranger.Publish("p/s2/info", "{\"sensor_id\":\"s2\",\r\n\t\"firmware\":\"v2.40 \\\"x\\\" \xC2\x9B" "2J \xE2\x80\xAE" "evil\x7F\"}");
     stranger.Publish("p/\u202Eevil/measurement", MeasurementMessage(8, {}, MeasurementValues{}));
     stranger.Publish("p/s1/measurement", MeasurementMessage(9, {}, MeasurementValues{}));
 
@@ -155,6 +161,15 @@ TEST(WatchInATerminal, NothingAStrangerPublishesReachesTheTerminalRaw)
               std::string::npos)
         << got;
     EXPECT_NE(got.find("# s1 state: \\x1b[2Kin control"), std::string::npos) << got;
+    const std::string jsonInfo = "# s2 info: ";
+    const auto info = got.find(jsonInfo);
+    ASSERT_NE(info, std::string::npos) << got;
+    const std::string json = got.substr(info + jsonInfo.size(), got.find('\n', info) - info - jsonInfo.size());
+    QJsonParseError error{};
+    const QJsonObject fields = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << "the info is JSON still: " << json;
+    EXPECT_EQ(fields["firmware"].toString().toStdString(), firmware) << json;
+    EXPECT_EQ(json.substr(0, 18), "{\"sensor_id\":\"s2\",") << "its fields in their order";
     EXPECT_NE(got.find("\\u202eevil,8,1970-01-01T00:00:00.000+00:00,"), std::string::npos) << got;
     std::vector<std::string> rows;
     for (const std::string& line : Lines(got))

@@ -30,9 +30,9 @@ def wall_time(text, problems, what):
     return datetime.datetime.fromisoformat(text)
 
 
-def check_metadata(comments, program, port, problems):
-    if not comments or comments[0] != TITLE:
-        problems.append(f"the first line is not {TITLE!r}: {comments[:1]}")
+def check_metadata(comments, program, port, problems, title=TITLE):
+    if not comments or comments[0] != title:
+        problems.append(f"the first line is not {title!r}: {comments[:1]}")
         return {}
     meta = {}
     for line in comments[1:]:

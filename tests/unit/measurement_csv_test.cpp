@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "display/strip_sample.h"
+#include "files/export_measurement_log.h"
 #include "files/measurement_csv.h"
+#include "files/statistics_csv.h"
+#include "platform/io/timing.h"
 
 namespace tarnov {
 namespace {
@@ -227,7 +234,11 @@ TEST(CsvUnits, TheUnitsLineExplainsExactlyTheColumnsOfItsFile)
     for (const Case& c : {Case{"measurement log", MeasurementCsvHeader(Description(), kFromFirstRequest),
                                {"time_iso8601", "time_s", "_px", "_um", "edcnt"}},
                           Case{"strip chart", StripHistoryCsv(Numbered(), times, Description()),
-                               {"sample", "time_iso8601", "time_s", "_px"}}}) {
+                               {"sample", "time_iso8601", "time_s", "_px"}},
+                          Case{"statistics summary", StatisticsSummaryCsv(QualityStatistics{}, Description()),
+                               {"name", "value"}},
+                          Case{"statistics histogram", StatisticsHistogramCsv(QualityStatistics{}, Description()),
+                               {"_px", "count"}}}) {
         SCOPED_TRACE(c.file);
         const Parts parts = SplitComments(c.text);
         const std::string line = parts.comments.back();
@@ -263,6 +274,49 @@ TEST(StripHistoryCsv, AFullHistoryKeepsTheTimesOfItsLastHundredSamples)
     EXPECT_EQ(newest[0], "100");
     EXPECT_EQ(newest[2], "99.000");
     EXPECT_EQ(newest[6], "130");
+}
+
+QStringList DataRows(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList rows;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+        if (!line.startsWith('#') && !line.startsWith("time_iso8601"))
+            rows << line;
+    return rows;
+}
+
+double Seconds(const QString& row)
+{
+    return row.section(',', 1, 1).toDouble();
+}
+
+// time_s counts from the request of the first line, not from when the user
+// chose the file, nor from the first reply.
+TEST(MeasurementLog, TimeCountsFromTheFirstLinesRequest)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("log.csv");
+    MeasurementLog log;
+    QString error;
+    ASSERT_TRUE(log.Start(path, {}, error)) << error.toStdString();
+    platform::Delay(1.0);  // the user presses Run a while after choosing the file
+    log.RequestSent();
+    platform::Delay(0.05);  // the reply's round trip
+    log.Record({});
+    log.RequestSent();
+    log.Record({});
+    log.Stop();
+    const QStringList rows = DataRows(path);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_GE(Seconds(rows[0]), 0.05) << "the first reply came a round trip after its request";
+    EXPECT_LT(Seconds(rows[0]), 1.0) << "not since the file was chosen";
+    EXPECT_GE(Seconds(rows[1]), Seconds(rows[0]));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("time_s seconds since the first request")) << "the units line says so";
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(SensorIds, TheDefaultIsTheHostAndThePortsBaseNameMadeSafe)
     EXPECT_EQ(DefaultSensorId("plant3", "/dev/ttyUSB0"), "plant3-ttyUSB0");
     EXPECT_EQ(DefaultSensorId("plant3", "COM3"), "plant3-COM3");
     EXPECT_EQ(DefaultSensorId("pc 7+#", "/dev/serial/by-id/usb-FTDI_x:y"), "pc_7__-usb-FTDI_x_y");
-    EXPECT_EQ(DefaultSensorId("", "/dev/pts/4"), "host-4");
+    EXPECT_EQ(DefaultSensorId("", "/dev/ttyS1"), "host-ttyS1");
     EXPECT_EQ(SensorIdRefusal(DefaultSensorId(std::string(300, 'h'), "/dev/ttyS0")), "");
 }
 

@@ -7,6 +7,8 @@
 
 #include <qcustomplot.h>
 
+#include "platform/graph/caption_layout.h"
+
 namespace tarnov {
 namespace {
 
@@ -98,10 +100,12 @@ QImage DrawGraphPicture(QCustomPlot& graph, QSize plotSize, const GraphCaption& 
     titleFont.setBold(true);
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics metrics(graph.font());
-    const int titleHeight = titleMetrics.height() + 2 * kMargin;
-    const LegendPlace legend = PlaceLegend(caption.legend, metrics, plotSize.width());
+    const CaptionLayout top =
+        LayOutCaption(caption.title, titleMetrics, caption.time, metrics, plotSize.width(), kMargin);
+    const int titleHeight = top.height;
+    const LegendPlace legend = PlaceLegend(caption.legend, metrics, top.width);
     const int plotHeight = plotSize.height();
-    const QSize size(plotSize.width(), titleHeight + plotHeight + legend.height);
+    const QSize size(top.width, titleHeight + plotHeight + legend.height);
 
     QPixmap plot;
     {
@@ -113,10 +117,9 @@ QImage DrawGraphPicture(QCustomPlot& graph, QSize plotSize, const GraphCaption& 
     QPainter painter(&image);
     painter.setPen(Qt::black);
     painter.setFont(titleFont);
-    const QRect titleBand(kMargin, 0, size.width() - 2 * kMargin, titleHeight);
-    painter.drawText(titleBand, Qt::AlignLeft | Qt::AlignVCenter, caption.title);
+    painter.drawText(top.titleRect, Qt::AlignLeft | Qt::AlignVCenter, top.title);
     painter.setFont(graph.font());
-    painter.drawText(titleBand, Qt::AlignRight | Qt::AlignVCenter, caption.time);
+    painter.drawText(top.timeRect, Qt::AlignRight | Qt::AlignVCenter, caption.time);
     painter.drawPixmap(0, titleHeight, plot);
     DrawLegend(painter, caption, legend, titleHeight + plotHeight + kMargin / 2);
     painter.end();

@@ -27,9 +27,11 @@ struct GraphCaption {
     QString yAxisLabel;               // for a y axis hidden on screen: its label, with ticks, in the picture
 };
 
-// graph drawn at plotSize, the title and time in a band above it and the
-// legend below; the caption is also written into the picture's text fields
-// (Title, Creation Time, Software, Description), which PNG keeps.
+// graph drawn at plotSize, the title and time in a band above it (the time
+// on its own line when both do not fit side by side; a picture narrower
+// than the time is widened to hold it whole) and the legend below; the
+// caption is also written into the picture's text fields (Title, Creation
+// Time, Software, Description), which PNG keeps.
 QImage DrawGraphPicture(QCustomPlot& graph, QSize plotSize, const GraphCaption& caption);
 
 }  // namespace tarnov
