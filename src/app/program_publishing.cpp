@@ -31,8 +31,10 @@ Publishing::Publishing(Program& p) : p_(p), indicator_(p)
     settings_ = remembered.settings;
     on_ = remembered.on;
     p_.measurementSinks.Add(this, [this](const MeasurementValues& m) {
-        if (publisher_)
-            lastSeq_ = publisher_->Publish(platform::WallClock(), m);
+        if (!publisher_)
+            return;
+        lastTime_ = platform::WallClock();
+        lastSeq_ = publisher_->Publish(lastTime_, m);
     });
     follow_.setInterval(kPublishFollowInterval);
     connect(&follow_, &QTimer::timeout, this, &Publishing::Follow);
@@ -77,7 +79,7 @@ std::string Publishing::PortPath() const
 void Publishing::PublishViolation(const Violation& v)
 {
     if (publisher_ && lastSeq_ > 0)
-        publisher_->PublishAlarm(AlarmMessage(RenumberedViolation(v, lastSeq_)));
+        publisher_->PublishAlarm(AlarmMessage(RenumberedViolation(v, lastSeq_, lastTime_)));
 }
 
 void Publishing::PublishProcessState(const std::optional<RunRule>& open)

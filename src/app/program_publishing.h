@@ -29,6 +29,7 @@
 #include "app/publish_indicator.h"
 #include "files/measurement_csv.h"
 #include "model/run_rules.h"
+#include "model/wall_time.h"
 #include "publish/mqtt_publisher.h"
 #include "publish/publish_settings.h"
 
@@ -93,6 +94,7 @@ private:
     bool on_ = false;
     std::unique_ptr<MqttPublisher> publisher_;
     std::uint64_t lastSeq_ = 0;            // the publisher's seq of the last reply it took
+    WallTime lastTime_;                    // and its time, as the message gives it
     std::string processState_;             // the state message, once the chart has told one
     std::optional<std::string> portPath_;  // the port's path publishing was last set up for
     std::string refusal_;                  // why publishing is on and no publisher runs

@@ -85,7 +85,7 @@ std::string AlarmMessage(const Violation& v)
     return json + "]}";
 }
 
-Violation RenumberedViolation(Violation v, std::uint64_t completedSeq)
+Violation RenumberedViolation(Violation v, std::uint64_t completedSeq, const WallTime& completedAt)
 {
     const std::uint64_t judgedSeq = v.completedBy.seq;
     std::vector<std::uint64_t> points;
@@ -94,6 +94,7 @@ Violation RenumberedViolation(Violation v, std::uint64_t completedSeq)
             points.push_back(completedSeq - (judgedSeq - point));
     v.points = std::move(points);
     v.completedBy.seq = completedSeq;
+    v.completedBy.time = completedAt;
     return v;
 }
 

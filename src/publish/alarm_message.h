@@ -22,11 +22,12 @@ namespace tarnov {
 // as theirs is.
 std::string AlarmMessage(const Violation& v);
 
-// v numbered as a publisher numbers the measurements, where another count
-// judged them (the GUI's chart counts from its window's start): completedSeq
-// is the publisher's seq of the one that completed v, every point moves by as
-// much, and a point from before the publisher's seq 1 is left out.
-Violation RenumberedViolation(Violation v, std::uint64_t completedSeq);
+// v as the measurement messages tell the measurements, where another count
+// and clock judged them (the GUI's chart counts from its window's start):
+// completedSeq and completedAt are the message's of the one that completed
+// v, every point moves by as much, and a point from before the publisher's
+// seq 1 is left out.
+Violation RenumberedViolation(Violation v, std::uint64_t completedSeq, const WallTime& completedAt);
 
 // An alarm as a subscriber reads it.
 struct PublishedAlarm {

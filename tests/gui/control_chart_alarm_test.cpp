@@ -131,11 +131,14 @@ TEST_F(ControlChartAlarm, ADriftBreaksSixInARowOnTheChartInMessagesAndAtTheBroke
     EXPECT_EQ(first.value, run.back().value);
     EXPECT_EQ(first.centre, chart.limits()->centre);
     EXPECT_EQ(first.ucl, chart.limits()->ucl());
-    EXPECT_EQ(first.time, Iso8601(run.back().time));
     EXPECT_LT(first.seq, run.back().seq) << "numbered from publishing's start, not the chart's";
     const std::vector<PublishedMeasurement> measured = subscriber.Measurements(MeasurementTopic(Config().address, id));
     ASSERT_EQ(first.points.size(), run.size());
     EXPECT_EQ(first.points.back(), first.seq);
+    const auto completing = std::find_if(measured.begin(), measured.end(),
+                                         [&](const PublishedMeasurement& m) { return m.seq == first.seq; });
+    ASSERT_NE(completing, measured.end());
+    EXPECT_EQ(first.time, completing->time) << "the time of the measurement message";
     for (std::size_t i = 0; i < run.size(); ++i) {
         const auto message = std::find_if(measured.begin(), measured.end(),
                                           [&](const PublishedMeasurement& m) { return m.seq == first.points[i]; });

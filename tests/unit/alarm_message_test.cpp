@@ -85,7 +85,7 @@ TEST(AlarmMessages, AnythingElseIsNotTakenForOne)
         EXPECT_FALSE(ParseAlarmMessage(payload)) << payload;
 }
 
-TEST(AlarmMessages, TakeThePublishersNumbersAndLeaveOutPointsFromBeforeItsStart)
+TEST(AlarmMessages, TakeThePublishersNumbersAndTimeAndLeaveOutPointsFromBeforeItsStart)
 {
     struct Case {
         const char* name;
@@ -98,8 +98,10 @@ TEST(AlarmMessages, TakeThePublishersNumbersAndLeaveOutPointsFromBeforeItsStart)
              {"the publisher began inside the run", 2, {1, 2}},
              {"the completing one is its first", 1, {1}},
          }) {
-        const Violation v = RenumberedViolation(Trend(), c.completedSeq);
+        const WallTime published{Trend().completedBy.time.msSinceEpoch + 1, 0};
+        const Violation v = RenumberedViolation(Trend(), c.completedSeq, published);
         EXPECT_EQ(v.completedBy.seq, c.completedSeq) << c.name;
+        EXPECT_EQ(v.completedBy.time, published) << c.name;
         EXPECT_EQ(v.points, c.points) << c.name;
         EXPECT_EQ(v.completedBy.value, 512.0) << c.name;
     }
