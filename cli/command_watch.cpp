@@ -173,7 +173,7 @@ Command WatchCommand()
             "their units as 'measure' writes them. Info, status and state messages\n"
             "become '#' lines ('# ID status: offline', '# ID state: in control'), marked\n"
             "'(retained)' when the broker kept them; an info stays JSON after its\n"
-            "'# ID info: '. So do the control chart's alarms become '#' lines ('# ID\n"
+            "'# ID info: '. The control chart's alarms become '#' lines too ('# ID\n"
             "alarm: Rule 5 (6 in a row rising or falling) at seq 131, TIME: Mvalue 845;\n"
             "centre …, UCL …, LCL …, sigma …; points 126 … 131'); an alarm that is none\n"
             "is unreadable and not printed. A measurement that comes again (a QoS 1\n"
