@@ -14,7 +14,9 @@
 #include "bench/bench_app.h"
 #include "bench/cycle_clock.h"
 #include "bench/paint_counter.h"
+#include "bench/plant_view_section.h"
 #include "bench/publishing_sections.h"
+#include "bench/replay_sections.h"
 #include "bench/report.h"
 #include "bench/resources.h"
 #include "bench/sensor_process.h"
@@ -93,6 +95,22 @@ void PacedRunMode(Results& results)
     results.rates.push_back(LineRateRow("run mode, paced line: measurements", replies.Rate(1, kWarmUpSeconds),
                                         kRunCycleBytes));
     results.cpu.push_back(CpuRow("CPU while running on the paced line", spent, kRunningCpu));
+}
+
+// Run mode on a network serial server in raw TCP mode, paced as the serial
+// line is: the same limit, since the simulator spaces its bytes as 19200
+// baud does.
+void PacedRunModeOverTcp(Results& results)
+{
+    SensorProcess sensor({"--tcp", "0"});
+    Session session(sensor.device());
+    CycleClock replies(1000);
+    {
+        ReplyTap tap(session.program().link, [&] { replies.Mark(); });
+        session.Run(kPacedSeconds);
+    }
+    results.rates.push_back(LineRateRow("run mode, paced line over TCP (tarnov-sensor-sim --tcp): measurements",
+                                        replies.Rate(1, kWarmUpSeconds), kRunCycleBytes));
 }
 
 // Run mode on a paced half-duplex line with a GET pressed every second: the
@@ -241,6 +259,7 @@ std::vector<Section> Sections()
 {
     return {
         {"paced-run", PacedRunMode},
+        {"paced-run-tcp", PacedRunModeOverTcp},
         {"paced-run-actions", PacedRunModeWithActions},
         {"paced-run-quiet-send", PacedRunModeWithQuietSends},
         {"paced-run-noise", PacedRunModeWithNoise},
@@ -263,6 +282,16 @@ std::vector<Section> Sections()
          [](Results& r) {
              for (Row& row : PacedRunWithPublishing(kPacedSeconds, LineLimit(kRunCycleBytes), kLineShare))
                  r.rates.push_back(std::move(row));
+         }},
+        {"plant-view",
+         [](Results& r) {
+             for (Row& row : PlantViewUnderFiftyPublishers(kPacedSeconds))
+                 r.rates.push_back(std::move(row));
+         }},
+        {"replay-day",
+         [](Results& r) {
+             for (Row& row : ReplayOfADay())
+                 r.rest.push_back(std::move(row));
          }},
     };
 }

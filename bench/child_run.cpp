@@ -67,6 +67,7 @@ ChildRun RunToEnd(const std::string& program, const std::vector<std::string>& ar
     ChildRun run;
     run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    run.peakResidentMegabytes = static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;  // given in KiB
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.standardError = FileText(errorFile);
     if (run.exitStatus == 127)

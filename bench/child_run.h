@@ -13,6 +13,7 @@ struct ChildRun {
     int exitStatus = -1;  // -1: ended by a signal
     double cpu = 0.0;     // user and system seconds of the child
     double wall = 0.0;
+    double peakResidentMegabytes = 0.0;  // the most the child held, in MB (10^6 bytes)
     std::string standardError;
 };
 

@@ -315,7 +315,7 @@ Command MeasureCommand()
                 "                      measurement is written with the header; a write that\n"
                 "                      fails stops, keeping the lines written. Anything but a\n"
                 "                      regular file (a device, a directory) is refused\n" +
-                MqttHelp(true) + kRuleHelp,
+                MqttHelp(true) + kRuleHelp + kBaselineHelp,
             MeasureOptions(),
             RunMeasure};
 }

@@ -23,6 +23,7 @@ Command GetCommand();
 Command SendCommand();
 Command MeasureCommand();
 Command WatchCommand();
+Command StatsCommand();
 
 // The option every sensor command needs.
 OptionSpec PortOption();

@@ -19,15 +19,17 @@ namespace {
 
 std::vector<Command> AllCommands()
 {
-    return {PortsCommand(), InfoCommand(), GetCommand(), SendCommand(), MeasureCommand(), WatchCommand()};
+    return {PortsCommand(), InfoCommand(), GetCommand(), SendCommand(), MeasureCommand(), WatchCommand(),
+            StatsCommand()};
 }
 
 std::string Overview(const std::vector<Command>& commands)
 {
     std::string text =
         "Usage: tarnovctl COMMAND [OPTIONS]\n\n"
-        "A TARNOV line sensor from scripts. Every command but 'ports' begins as the\n"
-        "GUI's port set-up does, with the line check and the hardware description.\n\n"
+        "A TARNOV line sensor from scripts. Every command but 'ports', 'watch' and\n"
+        "'stats' begins as the GUI's port set-up does, with the line check and the\n"
+        "hardware description.\n\n"
         "Commands:\n";
     for (const Command& c : commands)
         text += "  " + c.name + std::string(10 - c.name.size(), ' ') + c.summary + "\n";

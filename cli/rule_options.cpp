@@ -15,14 +15,35 @@ const char* const kRuleHelp =
     "                      then each violation as a line on standard error: rule,\n"
     "                      seq (the CSV line), time, Mvalue and the limits; with\n"
     "                      --mqtt each is also published on PREFIX/ID/alarm and\n"
-    "                      the rule open (or \"in control\") on PREFIX/ID/state\n"
-    "  --baseline N        values the limits come from (default 25, at least 2)\n";
+    "                      the rule open (or \"in control\") on PREFIX/ID/state\n";
 
-std::vector<OptionSpec> RuleOptions()
+const char* const kBaselineHelp = "  --baseline N        values the limits come from (default 25, at least 2)\n";
+
+OptionSpec BaselineOption()
 {
     OptionSpec baseline = ValueOption("baseline", "N");
     baseline.count = true;
-    return {FlagOption("rules"), baseline};
+    return baseline;
+}
+
+std::vector<OptionSpec> RuleOptions()
+{
+    return {FlagOption("rules"), BaselineOption()};
+}
+
+bool TakeBaseline(const Arguments& args, ControlChartSettings& settings, std::string& refusal)
+{
+    if (!args.has("baseline"))
+        return true;
+    const std::string value = args.value("baseline");
+    long size = 0;
+    std::from_chars(value.data(), value.data() + value.size(), size);  // the parser checked it
+    if (size < ControlChart::kSmallestBaseline) {
+        refusal = "--baseline must be at least 2: the limits need a moving range";
+        return false;
+    }
+    settings.baselineSize = static_cast<int>(std::min<long>(size, 1'000'000));
+    return true;
 }
 
 std::optional<ControlChartSettings> RuleSettingsOf(const Arguments& args, std::string& refusal)
@@ -33,16 +54,8 @@ std::optional<ControlChartSettings> RuleSettingsOf(const Arguments& args, std::s
         return std::nullopt;
     }
     ControlChartSettings settings;
-    if (args.has("baseline")) {
-        const std::string value = args.value("baseline");
-        long size = 0;
-        std::from_chars(value.data(), value.data() + value.size(), size);  // the parser checked it
-        if (size < ControlChart::kSmallestBaseline) {
-            refusal = "--baseline must be at least 2: the limits need a moving range";
-            return std::nullopt;
-        }
-        settings.baselineSize = static_cast<int>(std::min<long>(size, 1'000'000));
-    }
+    if (!TakeBaseline(args, settings, refusal))
+        return std::nullopt;
     return settings;
 }
 
@@ -55,18 +68,25 @@ void RuleWatch::PublishTo(MqttPublisher& publisher)
 
 void RuleWatch::Take(const ChartSample& sample)
 {
-    for (const Violation& v : chart_.Take(sample)) {
-        PrintErrorLine(ViolationText(v, TimeShown::Iso8601));
-        if (publisher_)
-            publisher_->PublishAlarm(AlarmMessage(v));
-    }
-    if (publisher_ && chart_.openRule() != told_) {
+    const std::vector<Violation> broken = chart_.Take(sample);
+    lines_.Tell(chart_, broken);
+    if (!publisher_)
+        return;
+    for (const Violation& v : broken)
+        publisher_->PublishAlarm(AlarmMessage(v));
+    if (chart_.openRule() != told_) {
         told_ = chart_.openRule();
         publisher_->SetState(StateMessage(told_));
     }
-    if (!limitsSaid_ && chart_.limits()) {
+}
+
+void RuleLines::Tell(const ControlChart& chart, const std::vector<Violation>& violations)
+{
+    for (const Violation& v : violations)
+        print_(ViolationText(v, TimeShown::Iso8601));
+    if (!limitsSaid_ && chart.limits()) {
         limitsSaid_ = true;
-        PrintErrorLine(BaselineText(chart_) + ": " + LimitsText(chart_.limits()));
+        print_(BaselineText(chart) + ": " + LimitsText(chart.limits()));
     }
 }
 

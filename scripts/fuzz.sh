@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
 build="$(realpath -m "${FUZZ_BUILD_DIR:-build/fuzz}")"
-fuzzers=(reply_frames firmware_text sensor_text terminal_text data_blocks parameter_file request_parser)
+fuzzers=(reply_frames firmware_text sensor_text terminal_text data_blocks parameter_file recording_csv request_parser)
 
 scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

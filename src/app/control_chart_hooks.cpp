@@ -7,16 +7,20 @@
 #include "app/program_publishing.h"
 #include "app/remembered_state.h"
 #include "app/status_line.h"
+#include "platform/io/lasting_port_name.h"
 #include "platform/io/wall_clock.h"
 
 namespace tarnov {
 namespace {
 
-// The sensor is the one on the port in use, named as publishing names it;
-// its path becomes one settings key (a '/' would open groups).
+// The sensor is the one on the port in use, named as publishing names it:
+// by the port's lasting name (an adapter's serial number, a by-id link), so
+// that the limits come back tomorrow when the system numbers the port anew.
+// It becomes one settings key (a '/' would open groups).
 QString FixedLimitsKey(Program& p)
 {
-    const std::string port = p.publishing ? p.publishing->PortPath() : "port" + std::to_string(p.link.line.com());
+    const std::string port = p.publishing ? platform::LastingPortName(p.publishing->PortPath())
+                                          : "port" + std::to_string(p.link.line.com());
     return QStringLiteral("controlChart/") +
            QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(port)));
 }

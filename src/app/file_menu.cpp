@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "app/menu_bar.h"
+#include "app/open_recording.h"
 #include "app/program.h"
 
 namespace tarnov {
@@ -15,6 +16,8 @@ void InstallFileMenu(Program& p)
     // (F picks the parameter file); Ctrl+Q quits from every window.
     QMenu* menu = PanelMenuBar(p).addMenu(QStringLiteral("File"));
     menu->setObjectName(QStringLiteral("MENUFile"));
+    AddOpenRecording(p, *menu);
+    menu->addSeparator();
     QAction* quit = menu->addAction(QStringLiteral("&Quit"));
     quit->setObjectName(QStringLiteral("actionQuit"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

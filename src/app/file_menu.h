@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The File menu of PANEL: Quit.
+// The File menu of PANEL: Open recording…, Quit.
 #pragma once
 
 namespace tarnov {

@@ -55,7 +55,9 @@ void InitRS232(Program& p, int port)
         p.sensorRead = read.hardware && read.parameterSet && !p.link.firmwareText.empty();
     }
     ShowStatusIfNew(p.link);  // after a whole set-up the firmware text is shown already
-    if (opened < 0)  // the status text stays short; the tooltip says why and what to do
+    // The status text stays short; the tooltip says why and what to do. An
+    // open called off by another pick tells nothing.
+    if (opened < 0 && !p.link.line.CalledOff())
         ExplainOnStatusLine(p, OpenFailureExplanation(opened, platform::LastOpenError(port)));
 }
 

@@ -8,6 +8,7 @@
 #include "app/port_ring.h"
 #include "app/port_watch.h"
 #include "app/program.h"
+#include "platform/io/port_address.h"
 #include "platform/io/port_directory.h"
 #include "platform/ui/ring.h"
 #include "platform/ui/window_fit.h"
@@ -61,8 +62,10 @@ int RememberedPort()
     for (const platform::PortEntry& entry : platform::PortDirectory())
         if (platform::SameAdapter(entry.facts, remembered))
             return entry.number;
-    // A device of its own (a pty, a typed path) is used when it is there.
-    if (QFileInfo::exists(QString::fromStdString(remembered.systemLocation)))
+    // A device of its own (a pty, a typed path) is used when it is there; a
+    // network server is no file, and whether it is there shows at the open.
+    if (platform::IsTcpPortName(remembered.systemLocation) ||
+        QFileInfo::exists(QString::fromStdString(remembered.systemLocation)))
         return platform::AddTypedPort(remembered.systemLocation);
     return 0;
 }

@@ -7,7 +7,9 @@
 #include "app/compare_dialog.h"
 #include "app/control_chart_hooks.h"
 #include "app/menu_bar.h"
+#include "app/plant_view_window.h"
 #include "app/program.h"
+#include "app/program_publishing.h"
 #include "app/publish_dialog.h"
 #include "statistics/control_chart_window.h"
 #include "statistics/statistics_window.h"
@@ -41,6 +43,12 @@ void InstallToolsMenu(Program& p)
     publish->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     publish->setToolTip(QStringLiteral("Send every measurement of the live modes to an MQTT broker"));
     QObject::connect(publish, &QAction::triggered, p.panel.get(), [&p] { ShowPublishDialog(p); });
+    QAction* plant = menu->addAction(QStringLiteral("Plant &view…"));
+    plant->setObjectName(QStringLiteral("actionPlantView"));
+    plant->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    plant->setToolTip(QStringLiteral("Every sensor publishing to the broker, a tile each; no serial port needed"));
+    QObject::connect(plant, &QAction::triggered, p.panel.get(),
+                     [&p] { ShowPlantViewWindow(*p.panel, p.publishing->settings()); });
 }
 
 }  // namespace tarnov

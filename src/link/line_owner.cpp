@@ -53,10 +53,14 @@ int LineOwner::Open(int port)
 {
     com_ = port;
     ClearLineState();
+    const Ticket before = lastTicket_;
     const int result =
         platform::OpenComConfig(port, "", kBaud, platform::kParityNone, 8, 1, kQueueSize, kQueueSize);
-    if (result < 0)
+    if (result < 0) {
+        if (!calledOff_)  // what waits then was asked for after the Close, for another port
+            DropAskedSince(before);
         return result;
+    }
     platform::SetComTime(com_, kReadWriteLimit);
     FlushInput();
     FlushOutput();
@@ -85,6 +89,15 @@ void LineOwner::LetLeftReplyPass()
     while (Now() < left->deadline && BytesWaiting() < left->bytes && IsOpen())
         SleepUntil(left->deadline);
     FlushInput();
+}
+
+// Actions asked for while a network server's connection was awaited were
+// meant for that port: one that did not open drops them, as a lost one
+// does, so that the status line keeps why. A serial port opens at once, so
+// nothing is asked for meanwhile.
+void LineOwner::DropAskedSince(Ticket before)
+{
+    std::erase_if(waiting_, [before](const Waiting& w) { return w.ticket > before; });
 }
 
 void LineOwner::PortLost()

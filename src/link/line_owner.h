@@ -72,7 +72,9 @@ public:
     bool IsOpen() const;
 
     // Makes port the port in use and opens it at 19200 baud 8N1 without
-    // handshake: 0, or the negative code of the serial services.
+    // handshake: 0, or the negative code of the serial services. Opening a
+    // network server processes events; actions asked for meanwhile wait,
+    // and are dropped when it does not open.
     int Open(int port);
 
     // Leaves the port in use: closes it, drops the actions waiting, and
@@ -172,6 +174,7 @@ private:
     void TimedOut(const Exchange* requester);
     void ForgetDue();
     void ClearLineState();
+    void DropAskedSince(Ticket before);
     // The same device opened again after it was left with a reply due: lets
     // that reply pass before the first request.
     void LetLeftReplyPass();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ std::string Iso8601(const WallTime& t);
 // up to nine digits, and "Z" or the UTC offset "+HH:MM" (or none, for a
 // local time), each part within its range (a 30 February is none).
 bool IsIso8601(std::string_view text);
+
+// The moment such a text names, to the millisecond (a finer fraction is
+// cut); a text without a zone is taken as UTC. None where IsIso8601 is false.
+std::optional<WallTime> ParseIso8601(std::string_view text);
 
 // Seconds from `from` to `to`.
 double SecondsBetween(const WallTime& from, const WallTime& to);

@@ -4,8 +4,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 
+#include "model/control_chart_text.h"
 #include "platform/graph/cursor_graph.h"
 #include "platform/graph/graph_crosshair.h"
 #include "platform/graph/plot_style.h"
@@ -44,7 +47,8 @@ void PlaceHorizontalLine(QCPItemStraightLine& line, std::optional<double> y)
     }
 }
 
-platform::CursorGraph* NewGraph(QWidget* parent, const QString& name, const QString& yLabel, const QString& access)
+platform::CursorGraph* NewGraph(QWidget* parent, const QString& name, const QString& yLabel, const QString& access,
+                                std::function<QString(double x)> annotate)
 {
     auto* graph = new platform::CursorGraph(parent);
     graph->setObjectName(name);
@@ -54,6 +58,7 @@ platform::CursorGraph* NewGraph(QWidget* parent, const QString& name, const QStr
     graph->SetAxisScalingMode(platform::GraphAxis::X, 0.0, kLastX);
     platform::GraphCrosshair::Options readout;
     readout.xUnit = QStringLiteral("point");
+    readout.annotate = std::move(annotate);
     new platform::GraphCrosshair(*graph, readout);
     return graph;
 }
@@ -75,9 +80,9 @@ void ScaleY(platform::CursorGraph& graph, double low, double high)
 ControlChartPlot::ControlChartPlot(QWidget* parent)
     : QWidget(parent),
       individuals_(NewGraph(this, QStringLiteral("GRAPHControlChart"), QStringLiteral("Mvalue"),
-                            QStringLiteral("Control chart of Mvalue"))),
+                            QStringLiteral("Control chart of Mvalue"), [this](double x) { return whenTaken(x); })),
       movingRanges_(NewGraph(this, QStringLiteral("GRAPHMovingRange"), QStringLiteral("moving range"),
-                             QStringLiteral("Moving range of Mvalue"))),
+                             QStringLiteral("Moving range of Mvalue"), [this](double x) { return whenTaken(x); })),
       individualsZoom_(new platform::XAxisZoom(*individuals_)),
       movingRangesZoom_(new platform::XAxisZoom(*movingRanges_)),
       marks_(individuals_->addGraph()),
@@ -131,6 +136,9 @@ std::vector<LegendEntry> ControlChartPlot::Legend()
 
 void ControlChartPlot::Show(const ControlChart& chart, std::optional<Band> band)
 {
+    samples_.clear();
+    for (const ControlChart::Point& p : chart.points())
+        samples_.push_back(p.sample);
     showIndividuals(chart, band);
     showMovingRanges(chart);
 }
@@ -193,6 +201,15 @@ void ControlChartPlot::showMovingRanges(const ControlChart& chart)
     PlaceHorizontalLine(*rangeLimits_.centre, limits ? std::optional(limits->mrBar) : std::nullopt);
     PlaceHorizontalLine(*rangeLimits_.upper, limits ? std::optional(limits->mrUcl()) : std::nullopt);
     movingRanges_->SetAxisScalingMode(platform::GraphAxis::LeftY, 0.0, high * 1.1);
+}
+
+QString ControlChartPlot::whenTaken(double x) const
+{
+    const auto point = static_cast<std::size_t>(std::max(0.0, std::round(x)));
+    if (point >= samples_.size())
+        return {};
+    const ChartSample& s = samples_[point];
+    return QStringLiteral("seq %1, %2").arg(s.seq).arg(QString::fromStdString(TimeOfDay(s.time)));
 }
 
 std::vector<QPointF> ControlChartPlot::marks() const

@@ -3,8 +3,10 @@
 // with the centre line, the control limits and, apart from them, the
 // tolerance band as a shaded area; below, the moving ranges with MR̄ and
 // their upper limit. Points that broke a rule are ringed. Both read under a
-// crosshair and zoom with the mouse wheel, as the panel's graphs do; point i
-// of the last 500 lies at x = i, so a zoom stays put while points come in.
+// crosshair and zoom with the mouse wheel, as the panel's graphs do, and the
+// crosshair tells the seq and time of the point under it (a replay's own
+// time); point i of the last 500 lies at x = i, so a zoom stays put while
+// points come in.
 #pragma once
 
 #include <QWidget>
@@ -54,6 +56,8 @@ private:
     };
 
     void showIndividuals(const ControlChart& chart, std::optional<Band> band);
+    // The seq and time of the point at x, for the crosshair; "" where none is.
+    QString whenTaken(double x) const;
     void showMovingRanges(const ControlChart& chart);
 
     platform::CursorGraph* individuals_;
@@ -63,6 +67,7 @@ private:
     QCPGraph* marks_;
     Limits individualLimits_;
     Limits rangeLimits_;  // no lower: a moving range's is 0
+    std::vector<ChartSample> samples_;  // of the points shown, at x = 0, 1, ...
 };
 
 }  // namespace tarnov

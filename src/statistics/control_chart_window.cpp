@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "model/control_chart_text.h"
 #include "model/measurement_sinks.h"
@@ -62,18 +63,53 @@ QString RuleLabel(RunRule rule)
 }  // namespace
 
 ControlChartWindow::ControlChartWindow(QWidget& parent, MeasurementSinks& sinks, ControlChartHooks hooks)
-    : QWidget(&parent, Qt::Window), sinks_(sinks), hooks_(std::move(hooks)),
-      baselineSize_(new QSpinBox(this)), fixed_(new QCheckBox(QStringLiteral("&Fixed limits:"), this)),
-      fixedCentre_(LimitField(this, QStringLiteral("NUMFixedCentre"), QStringLiteral("Fixed centre line"), 0.0)),
-      fixedMrBar_(LimitField(this, QStringLiteral("NUMFixedMrBar"), QStringLiteral("Fixed mean moving range"), 0.001)),
-      limits_(PlainLabel(this, QStringLiteral("TEXTControlLimits"))),
-      baseline_(PlainLabel(this, QStringLiteral("TEXTControlBaseline"))), plot_(new ControlChartPlot(this)),
-      stuckCount_(new QSpinBox(this)), message_(PlainLabel(this, QStringLiteral("TEXTControlChartMessage"))),
-      wholeRange_(new QPushButton(QStringLiteral("&Whole range"), this)),
-      reset_(new QPushButton(QStringLiteral("&Reset"), this))
+    : QWidget(&parent, Qt::Window), sinks_(&sinks), hooks_(std::move(hooks))
 {
+    Build();
     setObjectName(QStringLiteral("controlChartWindow"));
     setWindowTitle(QStringLiteral("TARNOV-Derar: control chart"));
+    RecallFixedLimits();
+    sinks_->Add(this, [this](const MeasurementValues& m) { Take(m); });
+    ShowNow();
+}
+
+ControlChartWindow::ControlChartWindow(QWidget& parent, const ControlChart& replayed, std::optional<Band> band,
+                                       const QString& source, const QString& message)
+    : QWidget(&parent, Qt::Window), chart_(replayed), band_(band)
+{
+    Build();
+    setObjectName(QStringLiteral("replayControlChartWindow"));
+    setWindowTitle(QStringLiteral("TARNOV-Derar: control chart, replay of %1").arg(source));
+    ShowSettings(chart_.settings());
+    // The settings it was judged by, as they were: another judgement is another replay.
+    for (QWidget* setting : std::initializer_list<QWidget*>{baselineSize_, fixed_, fixedCentre_, fixedMrBar_, stuckCount_})
+        setting->setEnabled(false);
+    for (QCheckBox* rule : rules_)
+        rule->setEnabled(false);
+    reset_->hide();
+    message_->setText(message);
+    ShowNow();
+}
+
+ControlChartWindow::~ControlChartWindow()
+{
+    if (sinks_)
+        sinks_->Remove(this);
+}
+
+void ControlChartWindow::Build()
+{
+    baselineSize_ = new QSpinBox(this);
+    fixed_ = new QCheckBox(QStringLiteral("&Fixed limits:"), this);
+    fixedCentre_ = LimitField(this, QStringLiteral("NUMFixedCentre"), QStringLiteral("Fixed centre line"), 0.0);
+    fixedMrBar_ = LimitField(this, QStringLiteral("NUMFixedMrBar"), QStringLiteral("Fixed mean moving range"), 0.001);
+    limits_ = PlainLabel(this, QStringLiteral("TEXTControlLimits"));
+    baseline_ = PlainLabel(this, QStringLiteral("TEXTControlBaseline"));
+    plot_ = new ControlChartPlot(this);
+    stuckCount_ = new QSpinBox(this);
+    message_ = PlainLabel(this, QStringLiteral("TEXTControlChartMessage"));
+    wholeRange_ = new QPushButton(QStringLiteral("&Whole range"), this);
+    reset_ = new QPushButton(QStringLiteral("&Reset"), this);
     reset_->setObjectName(QStringLiteral("BTNControlChartReset"));
     reset_->setToolTip(QStringLiteral("Forget the points and counts; the next values are a new baseline"));
     wholeRange_->setObjectName(QStringLiteral("BTNControlChartWholeRange"));
@@ -100,14 +136,6 @@ ControlChartWindow::ControlChartWindow(QWidget& parent, MeasurementSinks& sinks,
     connect(wholeRange_, &QPushButton::clicked, plot_, &ControlChartPlot::ShowWholeRange);
     connect(plot_, &ControlChartPlot::zoomedChanged, wholeRange_, [this] { wholeRange_->setEnabled(plot_->zoomed()); });
     platform::PaceRepaints(this);
-    RecallFixedLimits();
-    sinks_.Add(this, [this](const MeasurementValues& m) { Take(m); });
-    ShowNow();
-}
-
-ControlChartWindow::~ControlChartWindow()
-{
-    sinks_.Remove(this);
 }
 
 QWidget* ControlChartWindow::makeLimitsRow()
@@ -220,6 +248,28 @@ void ControlChartWindow::RecallFixedLimits()
     applySettings();
 }
 
+void ControlChartWindow::ShowSettings(const ControlChartSettings& settings)
+{
+    // Shown only: the chart was configured as it was judged.
+    const QSignalBlocker baseline(baselineSize_);
+    const QSignalBlocker fixed(fixed_);
+    const QSignalBlocker centre(fixedCentre_);
+    const QSignalBlocker mrBar(fixedMrBar_);
+    const QSignalBlocker stuck(stuckCount_);
+    baselineSize_->setValue(settings.baselineSize);
+    fixed_->setChecked(settings.fixed.has_value());
+    if (settings.fixed) {
+        fixedCentre_->setValue(settings.fixed->centre);
+        fixedMrBar_->setValue(settings.fixed->mrBar);
+    }
+    stuckCount_->setValue(settings.rules.stuckCount);
+    for (int n = 1; n <= kRunRuleCount; ++n) {
+        QCheckBox* rule = rules_[static_cast<std::size_t>(n - 1)];
+        const QSignalBlocker blockRule(rule);
+        rule->setChecked(settings.rules.isOn(RuleOfNumber(n)));
+    }
+}
+
 void ControlChartWindow::Take(const MeasurementValues& m)
 {
     const Band band{m.tVal, m.tol};
@@ -286,6 +336,12 @@ void ShowControlChartWindow(QWidget& parent, MeasurementSinks& sinks, ControlCha
 ControlChartWindow* FindControlChartWindow(QWidget& parent)
 {
     return parent.findChild<ControlChartWindow*>(QStringLiteral("controlChartWindow"), Qt::FindDirectChildrenOnly);
+}
+
+ControlChartWindow* FindReplayControlChartWindow(QWidget& parent)
+{
+    return parent.findChild<ControlChartWindow*>(QStringLiteral("replayControlChartWindow"),
+                                                 Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace tarnov

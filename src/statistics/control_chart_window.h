@@ -47,6 +47,11 @@ class ControlChartWindow : public QWidget {
     Q_OBJECT
 public:
     ControlChartWindow(QWidget& parent, MeasurementSinks& sinks, ControlChartHooks hooks);
+    // A window of its own over parent that shows the chart of a recording
+    // replayed, against the last band it held (titled with its source, a
+    // file's name), with its settings shown but fixed; it takes no replies.
+    ControlChartWindow(QWidget& parent, const ControlChart& replayed, std::optional<Band> band, const QString& source,
+                       const QString& message);
     ~ControlChartWindow() override;
 
     void Take(const MeasurementValues& m);
@@ -60,6 +65,8 @@ public:
     void ShowNow();
 
 private:
+    void Build();
+    void ShowSettings(const ControlChartSettings& settings);
     QWidget* makeLimitsRow();
     QWidget* makeRulesGrid();
     void applySettings();
@@ -67,26 +74,26 @@ private:
     void ShowWithinAFrame();
     void TellState();
 
-    MeasurementSinks& sinks_;
+    MeasurementSinks* sinks_ = nullptr;  // none for a replay
     ControlChartHooks hooks_;
     ControlChart chart_;
     std::optional<Band> band_;
     std::uint64_t seq_ = 0;  // replies taken since the window was made
     std::optional<std::optional<RunRule>> toldState_;  // what hooks_.state last heard
     QTimer frame_;
-    QSpinBox* baselineSize_;
-    QCheckBox* fixed_;
-    QDoubleSpinBox* fixedCentre_;
-    QDoubleSpinBox* fixedMrBar_;
-    QLabel* limits_;
-    QLabel* baseline_;
-    ControlChartPlot* plot_;
+    QSpinBox* baselineSize_ = nullptr;
+    QCheckBox* fixed_ = nullptr;
+    QDoubleSpinBox* fixedCentre_ = nullptr;
+    QDoubleSpinBox* fixedMrBar_ = nullptr;
+    QLabel* limits_ = nullptr;
+    QLabel* baseline_ = nullptr;
+    ControlChartPlot* plot_ = nullptr;
     std::array<QCheckBox*, kRunRuleCount> rules_{};
     std::array<QLabel*, kRunRuleCount> counts_{};
-    QSpinBox* stuckCount_;
-    QLabel* message_;
-    QPushButton* wholeRange_;
-    QPushButton* reset_;
+    QSpinBox* stuckCount_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPushButton* wholeRange_ = nullptr;
+    QPushButton* reset_ = nullptr;
 };
 
 // Opens parent's window, or raises it when open; either way with the fixed
@@ -95,5 +102,7 @@ void ShowControlChartWindow(QWidget& parent, MeasurementSinks& sinks, ControlCha
 
 // parent's window, or none before it was first opened.
 ControlChartWindow* FindControlChartWindow(QWidget& parent);
+// parent's window of the recording replayed last, or none.
+ControlChartWindow* FindReplayControlChartWindow(QWidget& parent);
 
 }  // namespace tarnov

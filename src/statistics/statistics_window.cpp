@@ -88,12 +88,39 @@ protected:
 };
 
 StatisticsWindow::StatisticsWindow(QWidget& parent, MeasurementSinks& sinks)
-    : QWidget(&parent, Qt::Window), sinks_(sinks), band_(new QLabel(QString::fromUtf8(kNoValue), this)),
-      histogram_(new HistogramPlot(this)), message_(new QLabel(this)),
-      reset_(new QPushButton(QStringLiteral("&Reset"), this))
+    : QWidget(&parent, Qt::Window), sinks_(&sinks)
 {
+    Build();
     setObjectName(QStringLiteral("statisticsWindow"));
     setWindowTitle(QStringLiteral("TARNOV-Derar: quality statistics"));
+    sinks_->Add(this, [this](const MeasurementValues& m) { Take(m); });
+    ShowNow();
+}
+
+StatisticsWindow::StatisticsWindow(QWidget& parent, const QualityStatistics& replayed, const QString& source,
+                                   const QString& message)
+    : QWidget(&parent, Qt::Window), statistics_(replayed)
+{
+    Build();
+    setObjectName(QStringLiteral("replayStatisticsWindow"));
+    setWindowTitle(QStringLiteral("TARNOV-Derar: quality statistics, replay of %1").arg(source));
+    reset_->hide();  // the recording is what it is: nothing comes to count anew
+    message_->setText(message);
+    ShowNow();
+}
+
+StatisticsWindow::~StatisticsWindow()
+{
+    if (sinks_)
+        sinks_->Remove(this);
+}
+
+void StatisticsWindow::Build()
+{
+    band_ = new QLabel(QString::fromUtf8(kNoValue), this);
+    histogram_ = new HistogramPlot(this);
+    message_ = new QLabel(this);
+    reset_ = new QPushButton(QStringLiteral("&Reset"), this);
     band_->setObjectName(QStringLiteral("TEXTStatisticsBand"));
     band_->setTextFormat(Qt::PlainText);
     band_->setToolTip(QStringLiteral("The band the sensor reports with each measurement: tVal ± tol, applied to Mvalue"));
@@ -128,13 +155,6 @@ StatisticsWindow::StatisticsWindow(QWidget& parent, MeasurementSinks& sinks)
     connect(reset_, &QPushButton::clicked, this, &StatisticsWindow::Reset);
     platform::PaceRepaints(this);
     platform::CloseOnEscape(*this);
-    sinks_.Add(this, [this](const MeasurementValues& m) { Take(m); });
-    ShowNow();
-}
-
-StatisticsWindow::~StatisticsWindow()
-{
-    sinks_.Remove(this);
 }
 
 void StatisticsWindow::AddValueGrid(QGridLayout* grid)
@@ -221,6 +241,11 @@ void ShowStatisticsWindow(QWidget& parent, MeasurementSinks& sinks)
 StatisticsWindow* FindStatisticsWindow(QWidget& parent)
 {
     return parent.findChild<StatisticsWindow*>(QStringLiteral("statisticsWindow"), Qt::FindDirectChildrenOnly);
+}
+
+StatisticsWindow* FindReplayStatisticsWindow(QWidget& parent)
+{
+    return parent.findChild<StatisticsWindow*>(QStringLiteral("replayStatisticsWindow"), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace tarnov

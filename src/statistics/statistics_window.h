@@ -30,6 +30,11 @@ class StatisticsWindow : public QWidget {
 public:
     // A window of its own over parent, taking every reply the sinks are given.
     StatisticsWindow(QWidget& parent, MeasurementSinks& sinks);
+    // A window of its own over parent that shows the statistics of a
+    // recording replayed (titled with its source, a file's name) and takes
+    // no replies; message says what was replayed.
+    StatisticsWindow(QWidget& parent, const QualityStatistics& replayed, const QString& source,
+                     const QString& message);
     ~StatisticsWindow() override;
 
     // One measurement reply, as the live modes hand it to the readouts.
@@ -45,20 +50,21 @@ public:
     void ShowNow();
 
 private:
+    void Build();
     void ShowWithinAFrame();
     void ShowBand(const QString& band);
     void AddValueGrid(QGridLayout* grid);
 
-    MeasurementSinks& sinks_;
+    MeasurementSinks* sinks_ = nullptr;  // none for a replay
     QualityStatistics statistics_;
     std::optional<WallTime> countStarted_;
     QTimer frame_;  // the texts follow the replies at most once a display frame
-    QLabel* band_;
+    QLabel* band_ = nullptr;
     std::vector<ValueField*> mvalueTexts_;
     std::vector<ValueField*> umValueTexts_;
-    HistogramPlot* histogram_;
-    QLabel* message_;
-    QPushButton* reset_;
+    HistogramPlot* histogram_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPushButton* reset_ = nullptr;
 };
 
 // Opens parent's window, or raises it when open.
@@ -66,5 +72,7 @@ void ShowStatisticsWindow(QWidget& parent, MeasurementSinks& sinks);
 
 // parent's window, or none before it was first opened.
 StatisticsWindow* FindStatisticsWindow(QWidget& parent);
+// parent's window of the recording replayed last, or none.
+StatisticsWindow* FindReplayStatisticsWindow(QWidget& parent);
 
 }  // namespace tarnov

@@ -126,7 +126,8 @@ TEST_F(CompareSets, OneModelessDialogFromTheToolsMenuThatReadsAgainWhenReopened)
     EXPECT_EQ(p().panel->findChild<QMenu*>("MENUTools")->actions(),
               (QList<QAction*>{action, p().panel->findChild<QAction*>("actionQualityStatistics"),
                                p().panel->findChild<QAction*>("actionControlChart"),
-                               p().panel->findChild<QAction*>("actionPublishMeasurements")}));
+                               p().panel->findChild<QAction*>("actionPublishMeasurements"),
+                               p().panel->findChild<QAction*>("actionPlantView")}));
 
     sensor.server().ClearRequests();
     CompareDialog& first = Open();

@@ -142,8 +142,18 @@ TEST_F(ControlChartSettingsTest, FixedLimitsEnteredAreRememberedForTheSensorAndF
     EXPECT_EQ(again.chart().limits(), (ControlLimits{800.0, 25.0}));
     EXPECT_EQ(again.findChild<QLabel*>("TEXTControlBaseline")->text(), "Limits fixed");
 
-    Click(again.findChild<QCheckBox*>("CHKFixedLimits"));
-    EXPECT_FALSE(again.chart().limits()) << "a baseline begins";
+    // The simulator started anew gets another pty number: the same sensor still.
+    ProgramTest::TearDown();
+    SimulatedSensor restarted;
+    ASSERT_NE(restarted.device(), sensor.device());
+    Start({restarted.device()});
+    EXPECT_EQ(Open(p()).chart().limits(), (ControlLimits{800.0, 25.0})) << "a pty's number is no part of the sensor's name";
+    ProgramTest::TearDown();
+    Start({sensor.device()});
+    ControlChartWindow& back = Open(p());
+
+    Click(back.findChild<QCheckBox*>("CHKFixedLimits"));
+    EXPECT_FALSE(back.chart().limits()) << "a baseline begins";
     ProgramTest::TearDown();
     Start({sensor.device()});
     EXPECT_FALSE(Open(p()).findChild<QCheckBox*>("CHKFixedLimits")->isChecked()) << "unticked, they are forgotten";

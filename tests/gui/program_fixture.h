@@ -104,22 +104,32 @@ protected:
         return StartOnPortDirectory();
     }
 
-    // Start-up on port 1 of the port directory as it is set up already.
-    Program& StartOnPortDirectory()
+    // Start-up on port 1 of the port directory as it is set up already, or
+    // on the remembered port.
+    Program& StartOnPortDirectory(PortMemory memory = PortMemory::Ignore)
     {
         program_ = std::make_unique<Program>();
         program_->link.line.replyLimit = replyLimit;
-        StartProgram(*program_);
+        StartProgram(*program_, memory);
         return *program_;
+    }
+
+    // The program ends as between two runs: its ports closed, the port
+    // directory kept.
+    void EndProgram()
+    {
+        if (program_)
+            platform::CloseCom(program_->link.line.com());
+        for (int port = 1; port <= 4; ++port)
+            platform::CloseCom(port);
+        platform::SetPortLostHandler(nullptr);
+        program_.reset();
     }
 
     void TearDown() override
     {
-        for (int port = 1; port <= 4; ++port)
-            platform::CloseCom(port);
-        platform::SetPortLostHandler(nullptr);
+        EndProgram();
         platform::SetPortDirectory({});
-        program_.reset();
     }
 
     Program& p() { return *program_; }

@@ -158,6 +158,57 @@ TEST_P(LinkExchanges, HardwareRequestCarriesThePacketAsItStands)
     EXPECT_EQ(link.szStatus, "Timeout-RS-232...");
 }
 
+// The line fails while a reply is due: a sensor (or a server that took the
+// connection) that never answers waits out the limit and keeps the port; a
+// line that goes away (a pulled adapter, a server that closes the
+// connection) ends the wait at once and says so.
+TEST_P(LinkExchanges, ALineThatFailsWhileAReplyIsDueEndsTheWaitWithWhatHappened)
+{
+    const bool tcp = GetParam() == sim::Transport::Tcp;
+    const std::string gone = tcp ? "the server closed the connection" : "the device hung up";
+    struct Case {
+        const char* name;
+        sim::Faults faults;
+        double limit;  // the line's reply limit
+        bool lost;
+    };
+    sim::Faults silent;
+    silent.silentAfter = 0;
+    sim::Faults vanishing;
+    vanishing.vanishAfter = 0;
+    const Case cases[] = {
+        {"never answers", silent, 0.2, false},
+        {"goes away", vanishing, 10.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedSensor failing({}, InstantLine(GetParam()));
+        UsePorts({failing.device()});
+        LinkState line;
+        ASSERT_EQ(OpenLinkPort(line, 1), 0);
+        line.line.replyLimit = c.limit;
+        int reports = 0;
+        platform::SetPortLostHandler([&reports](int, const std::string&) { ++reports; });
+        failing.server().SetFaults(c.faults);
+
+        EXPECT_FALSE(RequestParameterSet(line, RAM, Packet{}));
+        EXPECT_EQ(failing.commands(), (std::vector<std::uint16_t>{2})) << "the request reached the line";
+        EXPECT_EQ(platform::IsComOpen(1), !c.lost);
+        if (c.lost) {
+            EXPECT_EQ(line.szStatus, "Port 1 (" + failing.device() + ") lost: " + gone + " - pick a port to go on");
+            EXPECT_LT(line.tdiff, c.limit) << "ended on the loss, not on the limit";
+        } else {
+            EXPECT_EQ(line.szStatus, "Timeout-RS-232...");
+            EXPECT_GT(line.tdiff, c.limit);
+        }
+        EXPECT_FALSE(line.line.ReplyDue());
+        ProcessEventsUntil([&reports] { return reports > 0; }, c.lost ? 3.0 : 0.0);
+        EXPECT_EQ(reports, c.lost ? 1 : 0) << "a loss is reported once";
+        platform::SetPortLostHandler(nullptr);
+        platform::CloseCom(1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLines, LinkExchanges,
                          ::testing::Values(sim::Transport::Pty, sim::Transport::Tcp), TransportName);
 

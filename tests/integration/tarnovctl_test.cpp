@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "model/frame.h"
 #include "model/measurement_values.h"
 #include "model/parameter_set.h"
+#include "model/run_rules.h"
 #include "platform/io/com_services.h"
 #include "platform/io/port_directory.h"
 #include "sim/sensor_model.h"
@@ -1136,6 +1138,85 @@ TEST_F(TarnovctlTest, MeasureWithRulesSaysTheLimitsAndEachViolationByItsCsvLine)
         EXPECT_EQ(refused.status, 2) << refused.err;
         EXPECT_NE(refused.err.find(r.reason), std::string::npos) << refused.err;
     }
+}
+
+// The lines of text that begin with prefix, with it taken off.
+std::vector<std::string> LinesStarting(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : Lines(text))
+        if (line.rfind(prefix, 0) == 0)
+            found.push_back(line.substr(prefix.size()));
+    return found;
+}
+
+// The lines of text that tell a violation ("Rule 5 (…) at seq 11, …"), prefix taken off.
+std::vector<std::string> ViolationLines(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : LinesStarting(text, prefix + "Rule "))
+        if (line.find(" at seq ") != std::string::npos)
+            found.push_back("Rule " + line);
+    return found;
+}
+
+TEST_F(TarnovctlTest, StatsOfMeasuresCsvGivesTheSummaryAndViolationsOfTheLiveRun)
+{
+    sim::SensorConfig drifting;
+    drifting.driftPerSecond = 100;
+    SimulatedSensor sensor(drifting);
+    const QString csv = InDir("shift.csv");
+    const Outcome live = Tarnovctl(
+        {"measure", "--port", Device(sensor), "--count", "40", "--csv", csv, "--rules", "--baseline", "5"});
+    ASSERT_EQ(live.status, 0) << live.err;
+    const Outcome replay = Tarnovctl({"stats", csv, "--baseline", "5"});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.err, "");
+
+    const std::vector<std::string> violations = ViolationLines(live.err, "tarnovctl: ");
+    ASSERT_FALSE(LinesStarting(live.err, "tarnovctl: Rule 5 ").empty()) << "the drift broke a rule: " << live.err;
+    EXPECT_EQ(ViolationLines(replay.out, ""), violations) << "the same lines, with the same seq and times";
+    const std::vector<std::string> limits = LinesStarting(live.err, "tarnovctl: Limits from");
+    ASSERT_EQ(limits.size(), 1u);
+    EXPECT_EQ(LinesStarting(replay.out, "Limits from").at(0), limits[0]);
+    // Every line measure said but its rate, its summary (band to Cpk) too.
+    const std::vector<std::string> summary = Lines(replay.out);
+    for (const std::string& line : Lines(live.err)) {
+        if (line.find(" measurements in ") == std::string::npos) {
+            EXPECT_NE(std::find(summary.begin(), summary.end(), line.substr(11)), summary.end()) << line;
+        }
+    }
+    EXPECT_EQ(summary.at(summary.size() - kRunRuleCount - 11).rfind("40 measurements from ", 0), 0u) << replay.out;
+}
+
+TEST_F(TarnovctlTest, StatsRefusesAForeignCsvPlainlyAndLeavesOutACutLastLine)
+{
+    WriteFile(InDir("foreign.csv"), "name,value\nx,1\n");
+    const Outcome foreign = Tarnovctl({"stats", InDir("foreign.csv")});
+    EXPECT_EQ(foreign.status, 3);
+    EXPECT_EQ(foreign.err, "tarnovctl: Cannot read the recording \"" + InDir("foreign.csv").toStdString() +
+                               "\": line 1: not a recording of this program: no '# ' metadata block\n");
+    EXPECT_EQ(foreign.out, "");
+
+    // Read piece by piece, yet only a regular file: a FIFO would block it, /dev/zero never end.
+    const WatchedFifo fifo(InDir("fifo.csv"));
+    ASSERT_TRUE(fifo.made());
+    for (const auto& [file, says] : {std::pair{InDir("fifo.csv"), "it is a FIFO (named pipe), not a regular file"},
+                                     std::pair{QStringLiteral("/dev/zero"), "it is a character device, not a regular file"}}) {
+        const Outcome refused = Tarnovctl({"stats", file});
+        EXPECT_EQ(refused.status, 3);
+        EXPECT_EQ(refused.err, "tarnovctl: Cannot read the recording \"" + file.toStdString() + "\": " + says + "\n");
+    }
+    EXPECT_FALSE(fifo.readerSeen()) << "the FIFO was opened for reading";
+
+    SimulatedSensor sensor;
+    const Outcome live = Tarnovctl({"measure", "--port", Device(sensor), "--count", "5", "--csv", "-"});
+    ASSERT_EQ(live.status, 0) << live.err;
+    WriteFile(InDir("cut.csv"), live.out.substr(0, live.out.size() - 10));
+    const Outcome cut = Tarnovctl({"stats", InDir("cut.csv")});
+    EXPECT_EQ(cut.status, 0) << cut.err;
+    EXPECT_NE(cut.err.find("\" line 14: cut off before its end"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.out.find("count: 4\n"), std::string::npos) << cut.out;
 }
 
 // As a terminal's shell leaves it: a write into a closed pipe raises SIGPIPE.

@@ -66,7 +66,14 @@ public:
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }
 
-    void Signal(int signal) { ::kill(static_cast<pid_t>(process_.processId()), signal); }
+    bool Running() const { return process_.state() == QProcess::Running; }
+    // Only while it runs: the id of a program that ended is 0, and a signal
+    // to 0 would go to the whole test's process group.
+    void Signal(int signal)
+    {
+        if (const qint64 pid = process_.processId(); pid > 0)
+            ::kill(static_cast<pid_t>(pid), signal);
+    }
 
     const std::string& Out()
     {

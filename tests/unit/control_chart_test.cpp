@@ -243,10 +243,10 @@ TEST(OpenRule, OpensAtAViolationAndClosesAfterACalmBaselinesWorth)
         {"calm from the start", {}, calm * 2, {}, std::nullopt},
         {"one short of closing", {RunRule::SixTrending}, calm - 2, {}, RunRule::SixTrending},
         {"closed at the full calm run", {RunRule::SixTrending}, calm - 1, {}, std::nullopt},
-        {"another rule broken keeps the first open", {RunRule::SixTrending}, 0, {RunRule::BeyondLimits},
-         RunRule::SixTrending},
-        {"of two at once the lower number", {RunRule::TwoOfThree, RunRule::EightOnOneSide}, 0, {},
-         RunRule::TwoOfThree},
+        {"another rule broken is the one open", {RunRule::SixTrending}, 0, {RunRule::BeyondLimits},
+         RunRule::BeyondLimits},
+        {"of two at once the last published", {RunRule::TwoOfThree, RunRule::EightOnOneSide}, 0, {},
+         RunRule::EightOnOneSide},
     };
     for (const Case& c : cases) {
         OpenRule state;

@@ -117,7 +117,16 @@ TEST(WallTime, Iso8601IsLocalTimeWithMillisecondsAndTheOffset)
                           Case{{1798761599999, 0}, "2026-12-31T23:59:59.999+00:00"},
                           Case{{kMoment, 20700}, "2026-12-19T09:50:06.789+05:45"}}) {
         EXPECT_EQ(Iso8601(c.t), c.text) << c.t.msSinceEpoch << " " << c.t.utcOffsetSeconds;
+        EXPECT_EQ(ParseIso8601(c.text), c.t) << c.text << " read back";
     }
+}
+
+TEST(WallTime, ParseIso8601ReadsZulu9DigitFractionsAndNoZoneAsUtc)
+{
+    EXPECT_EQ(ParseIso8601("2026-12-19T04:05:06.789Z"), (WallTime{kMoment, 0}));
+    EXPECT_EQ(ParseIso8601("2026-12-19T04:05:06.789999999Z"), (WallTime{kMoment, 0})) << "cut, not rounded";
+    EXPECT_EQ(ParseIso8601("2026-12-19T04:05:06.7"), (WallTime{kMoment - 89, 0}));
+    EXPECT_FALSE(ParseIso8601("2026-02-29T00:00:00Z"));
 }
 
 TEST(WallTime, IsIso8601TakesWhatIso8601WritesAndRefusesAnythingElse)

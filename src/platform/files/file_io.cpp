@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/file_io.h"
 
+#include "platform/files/regular_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,29 +19,6 @@ namespace {
 
 // POSIX calls rather than QFile: Qt cannot open without blocking, and its
 // buffered writes lose errno on the way ("Unknown error").
-
-QString SystemReason(int error)
-{
-    if (error == 0)
-        return QStringLiteral("the system gave no reason");
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QString NotRegular(mode_t mode)
-{
-    const char* what = "something other than a file";
-    if (S_ISDIR(mode))
-        what = "a directory";
-    else if (S_ISFIFO(mode))
-        what = "a FIFO (named pipe)";
-    else if (S_ISCHR(mode))
-        what = "a character device";
-    else if (S_ISBLK(mode))
-        what = "a block device";
-    else if (S_ISSOCK(mode))
-        what = "a socket";
-    return QStringLiteral("it is %1, not a regular file").arg(QLatin1String(what));
-}
 
 QString TooLarge(qint64 size, qint64 limit)
 {
@@ -222,17 +200,9 @@ bool ReadAtMost(int fd, qint64 limit, QByteArray& bytes, QString& error)
     QByteArray text(static_cast<qsizetype>(limit + 1), Qt::Uninitialized);
     qint64 total = 0;
     while (total <= limit) {
-        const ssize_t n = ::read(fd, text.data() + total, static_cast<size_t>(limit + 1 - total));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            error = QStringLiteral("reading it would wait for more to come: it is not a file of stored data");
+        const qint64 n = ReadOnce(fd, text.data() + total, limit + 1 - total, error);
+        if (n < 0)
             return false;
-        }
-        if (n < 0) {
-            error = SystemReason(errno);
-            return false;
-        }
         if (n == 0)
             break;
         total += n;
@@ -256,38 +226,14 @@ bool ReadRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QStri
 
 bool ReadRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& error, unsigned& permissions)
 {
-    const QByteArray name = Native(path);
-    struct stat info {};
-    // Looked at before it is opened: opening a serial device would change
-    // its modem lines.
-    if (::stat(name.constData(), &info) != 0) {
-        error = SystemReason(errno);
+    qint64 size = 0;
+    const Descriptor file(OpenRegularForReading(path, error, size, permissions));
+    if (file.fd < 0)
+        return false;
+    if (size > limit) {
+        error = TooLarge(size, limit);
         return false;
     }
-    if (!S_ISREG(info.st_mode)) {
-        error = NotRegular(info.st_mode);
-        return false;
-    }
-    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.fd < 0) {
-        error = SystemReason(errno);
-        return false;
-    }
-    // What is read is what the descriptor has: looked at again, in case
-    // another file was put in its place in between, before any byte is read.
-    if (::fstat(file.fd, &info) != 0) {
-        error = SystemReason(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = NotRegular(info.st_mode);
-        return false;
-    }
-    if (info.st_size > limit) {
-        error = TooLarge(info.st_size, limit);
-        return false;
-    }
-    permissions = info.st_mode & 07777;
     return ReadAtMost(file.fd, limit, bytes, error);
 }
 

@@ -168,7 +168,10 @@ QString GraphCrosshair::valueText(double x, const std::optional<QPointF>& point)
 {
     if (options_.describe)
         return options_.describe(x);
-    return point ? QStringLiteral("value ") + Number(point->y()) : QString();
+    QString text = point ? QStringLiteral("value ") + Number(point->y()) : QString();
+    if (const QString more = options_.annotate ? options_.annotate(x) : QString(); !more.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("   ")) + more;
+    return text;
 }
 
 QString GraphCrosshair::measurement() const

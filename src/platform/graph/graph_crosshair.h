@@ -30,6 +30,8 @@ public:
         bool measures = false;  // clicks mark A and B
         // What lies at x, for graphs without a curve; unset: the first curve's value.
         std::function<QString(double x)> describe;
+        // More of what lies at x, after the value ("seq 12, 10:42:17.123"); "" for nothing.
+        std::function<QString(double x)> annotate;
     };
 
     // Lives as long as graph (it is the crosshair's parent).

@@ -56,13 +56,23 @@ bool ComPort::open(const std::string& path)
 {
     lastError_.clear();
     lostReason.clear();
-    line_ = &lineFor(path);
-    lastError_ = line_->open(path);
-    return lastError_.empty();
+    // The port is not open until the device is: opening a network server
+    // processes events, and nothing run meanwhile may use the line.
+    line_ = nullptr;
+    LineDevice& line = lineFor(path);
+    opening_ = &line;
+    lastError_ = line.open(path);
+    opening_ = nullptr;
+    if (!lastError_.empty())
+        return false;
+    line_ = &line;
+    return true;
 }
 
 void ComPort::close()
 {
+    if (opening_ != nullptr)
+        opening_->close();  // calls the open off
     if (!isOpen())
         return;
     bytesConsumed_ += static_cast<std::uint64_t>(bytesBuffered());
@@ -172,7 +182,7 @@ void ComPort::deliverReceiveEvent()
 
 void ComPort::queueReceiveEvent()
 {
-    if (receiveEventQueued_)
+    if (receiveEventQueued_ || line_ == nullptr)
         return;
     receiveEventQueued_ = true;
     QMetaObject::invokeMethod(

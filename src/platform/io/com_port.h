@@ -35,7 +35,9 @@ public:
     static constexpr double kDefaultTimeLimit = 5.0;  // seconds
 
     // Opens device read/write on a closed port (tcp://HOST:PORT is a network
-    // serial server); on failure the reason is left in lastError().
+    // serial server, whose connection is waited for in the event loop; a
+    // close() meanwhile calls it off); on failure the reason is left in
+    // lastError().
     bool open(const std::string& device);
     void close();
 
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<LineDevice> serial_;
     std::unique_ptr<LineDevice> tcp_;
     LineDevice* line_ = nullptr;
+    LineDevice* opening_ = nullptr;  // the device while its open() waits
     ReceiveCallback receive_;
     std::string lastError_;
     std::uint64_t bytesConsumed_ = 0;  // read or discarded since the port was made

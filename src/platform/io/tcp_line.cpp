@@ -4,8 +4,11 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <string>
 
+#include "platform/io/events.h"
 #include "platform/io/port_address.h"
+#include "platform/io/timing.h"
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -47,9 +50,17 @@ std::string TcpLine::open(const std::string& device)
     const PortAddress address = ParsePortName(device, false);
     if (address.kind != PortAddress::Kind::Tcp)
         return lastError_ = address.problem;
+    const unsigned attempt = ++attempt_;
     socket_->connectToHost(QString::fromStdString(address.host), address.port, QIODevice::ReadWrite);
-    if (!socket_->waitForConnected(kConnectMilliseconds)) {
-        lastError_ = socket_->errorString().toStdString();
+    const double deadline = Timer() + kConnectSeconds;
+    while (attempt == attempt_ && connecting() && Timer() < deadline)
+        WaitForSystemEvents(deadline);
+    if (attempt != attempt_)
+        return lastError_ = "the connection was called off before the server took it";
+    if (socket_->state() != QAbstractSocket::ConnectedState) {
+        if (lastError_.empty())
+            lastError_ = "the server did not take the connection within " +
+                         std::to_string(static_cast<int>(kConnectSeconds)) + " s";
         socket_->abort();
         return lastError_;
     }
@@ -60,6 +71,7 @@ std::string TcpLine::open(const std::string& device)
 
 void TcpLine::close()
 {
+    ++attempt_;
     if (!socket_ || socket_->state() == QAbstractSocket::UnconnectedState)
         return;
     closing_ = true;
@@ -85,6 +97,12 @@ void TcpLine::clearInput()
 bool TcpLine::waitForReadyRead(int milliseconds)
 {
     return socket_->state() == QAbstractSocket::ConnectedState && socket_->waitForReadyRead(milliseconds);
+}
+
+bool TcpLine::connecting() const
+{
+    return socket_->state() == QAbstractSocket::HostLookupState ||
+           socket_->state() == QAbstractSocket::ConnectingState;
 }
 
 void TcpLine::onError(QAbstractSocket::SocketError error)

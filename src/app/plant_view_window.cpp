@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/plant_view_window.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/plant_details_dialog.h"
+#include "app/plant_tile_delegate.h"
+#include "app/plant_tile_model.h"
+#include "platform/io/timing.h"
+#include "publish/subscriber_thread.h"
+
+namespace tarnov {
+namespace {
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
+
+// The prefix entered, checked as the URL's own is.
+std::optional<MqttAddress> WithPrefix(const MqttAddress& address, const QString& prefix, std::string& error)
+{
+    MqttAddress wanted = address;
+    wanted.prefix = prefix.trimmed().toStdString();
+    return ParseMqttUrl(MqttUrl(wanted), error);
+}
+
+}  // namespace
+
+PlantViewWindow::PlantViewWindow(QWidget* parent, const PublishSettings& settings, Clock clock)
+    : QWidget(parent, Qt::Window), clock_(std::move(clock)), prefix_(new QLineEdit(this)),
+      sort_(new QComboBox(this)), state_(new QLabel(this)), model_(new PlantTileModel(this)),
+      tiles_(new QListView(this))
+{
+    setObjectName(QStringLiteral("plantViewWindow"));
+    setWindowTitle(tr("TARNOV-Derar: plant view"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    std::string error;
+    config_ = ResolvePublishSettings(settings, "", error);
+    if (config_)
+        prefix_->setText(QString::fromStdString(config_->address.prefix));
+
+    tiles_->setObjectName(QStringLiteral("plantTiles"));
+    tiles_->setAccessibleName(tr("Sensors"));
+    tiles_->setViewMode(QListView::IconMode);
+    tiles_->setMovement(QListView::Static);
+    tiles_->setResizeMode(QListView::Adjust);
+    tiles_->setUniformItemSizes(true);
+    tiles_->setSpacing(4);
+    tiles_->setModel(model_);
+    tiles_->setItemDelegate(new PlantTileDelegate(tiles_));
+    connect(tiles_, &QListView::clicked, this, &PlantViewWindow::ShowDetails);
+    connect(tiles_, &QListView::activated, this, &PlantViewWindow::ShowDetails);
+
+    state_->setObjectName(QStringLiteral("plantState"));
+    state_->setTextFormat(Qt::PlainText);  // it quotes the broker and the library
+    state_->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeControls());
+    layout->addWidget(tiles_, 1);
+    layout->addWidget(state_);
+    resize(800, 560);
+
+    take_.setInterval(kPlantViewTakeMilliseconds);
+    connect(&take_, &QTimer::timeout, this, &PlantViewWindow::TakeArrived);
+    if (config_)
+        Subscribe();
+    else
+        state_->setText(tr("No broker to subscribe to: %1. Set one in Tools > Publish measurements.")
+                            .arg(QString::fromStdString(error)));
+}
+
+PlantViewWindow::~PlantViewWindow() = default;
+
+QWidget* PlantViewWindow::makeControls()
+{
+    auto* row = new QWidget(this);
+    prefix_->setParent(row);
+    sort_->setParent(row);
+    prefix_->setObjectName(QStringLiteral("plantPrefix"));
+    prefix_->setAccessibleName(tr("Topic prefix"));
+    prefix_->setToolTip(tr("The topic levels before the sensor id; the tiles show every sensor under it"));
+    auto* subscribe = new QPushButton(tr("&Subscribe"), row);
+    subscribe->setObjectName(QStringLiteral("plantSubscribe"));
+    subscribe->setEnabled(config_.has_value());
+    connect(subscribe, &QPushButton::clicked, this, &PlantViewWindow::Subscribe);
+    connect(prefix_, &QLineEdit::returnPressed, this, &PlantViewWindow::Subscribe);
+    sort_->setObjectName(QStringLiteral("plantSort"));
+    sort_->setAccessibleName(tr("Order of the tiles"));
+    sort_->addItem(tr("by state"), static_cast<int>(TileSort::ByState));
+    sort_->addItem(tr("by id"), static_cast<int>(TileSort::ById));
+    connect(sort_, &QComboBox::currentIndexChanged, this,
+            [this] { model_->SetSort(static_cast<TileSort>(sort_->currentData().toInt()), clock_()); });
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* broker = new QLabel(config_ ? QString::fromStdString(config_->address.host) + QLatin1Char(':') +
+                                            QString::number(config_->address.port)
+                                      : tr("none"),
+                              row);
+    broker->setObjectName(QStringLiteral("plantBroker"));
+    broker->setTextFormat(Qt::PlainText);
+    layout->addWidget(new QLabel(tr("Broker:"), row));
+    layout->addWidget(broker);
+    layout->addWidget(BuddyLabel(tr("P&refix:"), prefix_));
+    layout->addWidget(prefix_, 1);
+    layout->addWidget(subscribe);
+    layout->addWidget(BuddyLabel(tr("S&ort:"), sort_));
+    layout->addWidget(sort_);
+    return row;
+}
+
+void PlantViewWindow::Subscribe()
+{
+    if (!config_)
+        return;
+    std::string error;
+    const auto address = WithPrefix(config_->address, prefix_->text(), error);
+    if (!address) {
+        state_->setText(QString::fromStdString(error));
+        return;
+    }
+    subscriber_.reset();  // the old subscription ends before the new one starts
+    delete details_;
+    details_ = nullptr;
+    auto* fresh = new PlantTileModel(this);
+    fresh->SetSort(static_cast<TileSort>(sort_->currentData().toInt()), clock_());
+    QItemSelectionModel* selection = tiles_->selectionModel();
+    tiles_->setModel(fresh);
+    delete selection;
+    delete model_;
+    model_ = fresh;
+    lastEvent_.clear();
+    subscriber_ = SubscriberThread::Start(*address, config_->credentials, config_->caFile, error);
+    if (!subscriber_) {
+        state_->setText(QString::fromStdString(error));
+        return;
+    }
+    config_->address = *address;
+    ShowState(false);
+    take_.start();
+}
+
+void PlantViewWindow::TakeArrived()
+{
+    SubscriberThread::Taken taken = subscriber_->Take();
+    const double now = clock_();
+    model_->Take(taken.messages, now);
+    // With nothing new only a tile's silence changes, and that by the second.
+    if (!taken.messages.empty() || now - refreshed_ >= 1.0) {
+        model_->Refresh(now);
+        refreshed_ = now;
+    }
+    if (!taken.events.empty())
+        lastEvent_ = QString::fromStdString(taken.events.back());
+    ShowState(taken.subscribed);
+    if (details_)
+        details_->Follow(now);
+}
+
+void PlantViewWindow::ShowState(bool subscribed)
+{
+    const QString filter = QString::fromStdString(EverySensorFilter(config_->address));
+    if (!subscribed) {
+        state_->setText(tr("Subscribing to %1…").arg(filter) +
+                        (lastEvent_.isEmpty() ? QString() : QStringLiteral(" ") + lastEvent_));
+        return;
+    }
+    int alarms = 0;
+    int silent = 0;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const auto look = static_cast<TileLook>(model_->index(row).data(PlantTileModel::LookRole).toInt());
+        alarms += look == TileLook::Alarm;
+        silent += look == TileLook::Silent;
+    }
+    state_->setText(tr("Subscribed to %1: %2 sensors, %3 with an alarm, %4 offline or silent")
+                        .arg(filter)
+                        .arg(model_->rowCount())
+                        .arg(alarms)
+                        .arg(silent));
+}
+
+void PlantViewWindow::ShowDetails(const QModelIndex& index)
+{
+    const PlantTile* tile = model_->tile(index);
+    if (!tile)
+        return;
+    if (!details_)
+        details_ = new PlantDetailsDialog(this, *model_);
+    details_->ShowSensor(tile->sensorId(), clock_());
+}
+
+void ShowPlantViewWindow(QWidget& parent, const PublishSettings& settings)
+{
+    PlantViewWindow* window = FindPlantViewWindow(parent);
+    if (!window)
+        window = new PlantViewWindow(&parent, settings, [] { return platform::Timer(); });
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+PlantViewWindow* FindPlantViewWindow(QWidget& parent)
+{
+    return parent.findChild<PlantViewWindow*>(QStringLiteral("plantViewWindow"), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace tarnov
