@@ -98,10 +98,12 @@ TEST_F(ControlChartAlarm, ADriftBreaksSixInARowOnTheChartInMessagesAndAtTheBroke
     const ControlChart& chart = window.chart();
     ASSERT_TRUE(chart.limits());
     constexpr unsigned kTrendBit = 1u << (RuleNumber(RunRule::SixTrending) - 1);
+    // The newest trend: a stop that comes late under load leaves the first
+    // ones beyond the points kept, and a point counts in one trend only.
     std::vector<ChartSample> run;
-    for (const ControlChart::Point& point : chart.points())
-        if ((point.brokenRules & kTrendBit) && run.size() < 6)
-            run.push_back(point.sample);
+    for (auto point = chart.points().rbegin(); point != chart.points().rend() && run.size() < 6; ++point)
+        if (point->brokenRules & kTrendBit)
+            run.insert(run.begin(), point->sample);
     ASSERT_EQ(run.size(), 6u);
 
     // On the chart: ringed where drawn. In Messages: once, by the chart's count.
@@ -115,7 +117,7 @@ TEST_F(ControlChartAlarm, ADriftBreaksSixInARowOnTheChartInMessagesAndAtTheBroke
                             [&told](const LoggedMessage& m) { return m.text.startsWith(told); }),
               1);
 
-    // At the broker: every violation once, the first trend's points being
+    // At the broker: every violation once, the newest trend's points being
     // the measurement messages of the very values ringed.
     ASSERT_TRUE(ProcessEventsUntil(
         [&] { return static_cast<std::int64_t>(Alarms(subscriber, alarmTopic).size()) == ViolationsCounted(chart); },
@@ -126,24 +128,29 @@ TEST_F(ControlChartAlarm, ADriftBreaksSixInARowOnTheChartInMessagesAndAtTheBroke
         if (alarm.rule == RuleNumber(RunRule::SixTrending))
             trends.push_back(alarm);
     ASSERT_EQ(static_cast<std::int64_t>(trends.size()), chart.count(RunRule::SixTrending).times);
-    const PublishedAlarm& first = trends.front();
-    EXPECT_EQ(first.name, "6 in a row rising or falling");
-    EXPECT_EQ(first.value, run.back().value);
-    EXPECT_EQ(first.centre, chart.limits()->centre);
-    EXPECT_EQ(first.ucl, chart.limits()->ucl());
-    EXPECT_LT(first.seq, run.back().seq) << "numbered from publishing's start, not the chart's";
-    const std::vector<PublishedMeasurement> measured = subscriber.Measurements(MeasurementTopic(Config().address, id));
-    ASSERT_EQ(first.points.size(), run.size());
-    EXPECT_EQ(first.points.back(), first.seq);
+    const PublishedAlarm& newest = trends.back();
+    EXPECT_EQ(newest.name, "6 in a row rising or falling");
+    EXPECT_EQ(newest.value, run.back().value);
+    EXPECT_EQ(newest.centre, chart.limits()->centre);
+    EXPECT_EQ(newest.ucl, chart.limits()->ucl());
+    EXPECT_LT(newest.seq, run.back().seq) << "numbered from publishing's start, not the chart's";
+    // The alarms went ahead of the measurements: all of those, too.
+    const std::string measurementTopic = MeasurementTopic(Config().address, id);
+    const std::uint64_t published = p().publishing->publisher()->CurrentStatus().measured;
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] { return subscriber.Measurements(measurementTopic).size() >= published; }, kBrokerWait));
+    const std::vector<PublishedMeasurement> measured = subscriber.Measurements(measurementTopic);
+    ASSERT_EQ(newest.points.size(), run.size());
+    EXPECT_EQ(newest.points.back(), newest.seq);
     const auto completing = std::find_if(measured.begin(), measured.end(),
-                                         [&](const PublishedMeasurement& m) { return m.seq == first.seq; });
+                                         [&](const PublishedMeasurement& m) { return m.seq == newest.seq; });
     ASSERT_NE(completing, measured.end());
-    EXPECT_EQ(first.time, completing->time) << "the time of the measurement message";
+    EXPECT_EQ(newest.time, completing->time) << "the time of the measurement message";
     for (std::size_t i = 0; i < run.size(); ++i) {
         const auto message = std::find_if(measured.begin(), measured.end(),
-                                          [&](const PublishedMeasurement& m) { return m.seq == first.points[i]; });
-        ASSERT_NE(message, measured.end()) << "seq " << first.points[i];
-        EXPECT_EQ(message->values.Mvalue, run[i].value) << "seq " << first.points[i];
+                                          [&](const PublishedMeasurement& m) { return m.seq == newest.points[i]; });
+        ASSERT_NE(message, measured.end()) << "seq " << newest.points[i];
+        EXPECT_EQ(message->values.Mvalue, run[i].value) << "seq " << newest.points[i];
     }
 
     // The state follows the rule open, and a Reset puts it back in control.
