@@ -244,6 +244,8 @@ int RunMeasure(const Arguments& args)
         return kSensorFailed;
     const ExportDescription description = DescribeMeasurements(s, vars);
     const std::unique_ptr<MqttPublisher> publisher = publishing ? StartPublishing(*publishing, description) : nullptr;
+    if (rules && publisher)
+        rules->PublishTo(*publisher);
     // Published only, the lines go nowhere unless a file or "-" is named.
     CsvOutput out;
     if (!publisher || !path.empty())
@@ -299,7 +301,10 @@ Command MeasureCommand()
             "(after 0.5 s, doubling to 30 s). At the end the broker gets up to 10 s for\n"
             "what is queued; then 'mqtt: published N, delivered N, dropped N,\n"
             "undelivered N' goes to standard error, and the status is 4 when a message\n"
-            "was dropped or not delivered.\n\n" +
+            "was dropped or not delivered. With --rules, each violation is also published\n"
+            "once, QoS 1, as JSON on PREFIX/ID/alarm (rule, name, seq, time, value, limits,\n"
+            "points) and PREFIX/ID/state holds, retained, \"in control\" or the rule open\n"
+            "(\"Rule 5: 6 in a row rising or falling\") until 25 measurements break none.\n\n" +
                 std::string(kPortHelp) +
                 "  --count N           how many measurements (default " + kDefaultCount + ", or no\n"
                 "                      limit with --duration); 0: until stopped\n"

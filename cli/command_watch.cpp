@@ -14,6 +14,7 @@
 #include "files/measurement_csv.h"
 #include "model/terminal_text.h"
 #include "platform/io/timing.h"
+#include "publish/alarm_message.h"
 #include "publish/json_terminal_text.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_subscriber.h"
@@ -22,7 +23,7 @@
 namespace tarnov::cli {
 namespace {
 
-// An info as the JSON it is; a status, or an info that is no JSON, as
+// An info as the JSON it is; a status, a state, or an info that is no JSON, as
 // comment text (a double quote as a single one).
 std::string ShownPayload(const MqttSubscriber::Message& message)
 {
@@ -44,14 +45,15 @@ public:
         const std::string retained = message.retained ? " (retained)" : "";
         if (message.topic.kind == "measurement")
             return TakeMeasurement(id, message.payload);
+        if (message.topic.kind == "alarm")
+            return TakeAlarm(id, message.payload);
         if (message.topic.kind == "info")
             if (const auto started = ParseInfoStarted(message.payload))
                 seqs_.Started(id, *started);
         // Made safe for the terminal, then a '#' line as every such line is;
         // an info is JSON still after its "# ID info: ".
-        if (message.topic.kind == "info" || message.topic.kind == "status")
-            return Write("# " + CommentText(TerminalText(id)) + " " + message.topic.kind + retained + ": " +
-                         ShownPayload(message) + "\n");
+        if (message.topic.kind == "info" || message.topic.kind == "status" || message.topic.kind == "state")
+            return WriteComment(id, message.topic.kind + retained, ShownPayload(message));
         return true;
     }
 
@@ -76,6 +78,23 @@ public:
     }
 
 private:
+    // shown is made safe for the terminal already.
+    bool WriteComment(const std::string& id, const std::string& kind, const std::string& shown)
+    {
+        return Write("# " + CommentText(TerminalText(id)) + " " + kind + ": " + shown + "\n");
+    }
+
+    bool TakeAlarm(const std::string& id, const std::string& payload)
+    {
+        const auto alarm = ParseAlarmMessage(payload);
+        if (!alarm) {
+            ++unreadable_;
+            PrintMqttEvent("skipped a message of " + id + " that is not an alarm");
+            return true;
+        }
+        return WriteComment(id, "alarm", CommentText(TerminalText(AlarmText(*alarm))));
+    }
+
     bool TakeMeasurement(const std::string& id, const std::string& payload)
     {
         const auto message = ParseMeasurementMessage(payload);
@@ -146,15 +165,19 @@ CommandSpec WatchOptions()
 
 Command WatchCommand()
 {
-    return {"watch", "print the measurements published under a broker's prefix",
+    return {"watch", "print the measurements and alarms published under a broker's prefix",
             "tarnovctl watch --mqtt URL [--count N] [--duration S] [--session NAME]\n"
             "                [--mqtt-credentials FILE] [--mqtt-ca FILE]",
             "Subscribes, QoS 1, to every sensor under the URL's prefix and prints one CSV\n"
             "line a measurement message: sensor_id, seq, the time, then the values with\n"
-            "their units as 'measure' writes them. Info and status messages become '#'\n"
-            "lines ('# ID status: offline'), marked '(retained)' when the broker kept\n"
-            "them; an info stays JSON after its '# ID info: '. A message that comes again\n"
-            "(a QoS 1 redelivery) is known by its seq and printed once. A seq far beyond\n"
+            "their units as 'measure' writes them. Info, status and state messages\n"
+            "become '#' lines ('# ID status: offline', '# ID state: in control'), marked\n"
+            "'(retained)' when the broker kept them; an info stays JSON after its\n"
+            "'# ID info: '. The control chart's alarms become '#' lines too ('# ID\n"
+            "alarm: Rule 5 (6 in a row rising or falling) at seq 131, TIME: Mvalue 845;\n"
+            "centre …, UCL …, LCL …, sigma …; points 126 … 131'); an alarm that is none\n"
+            "is unreadable and not printed. A measurement that comes again (a QoS 1\n"
+            "redelivery) is known by its seq and printed once. A seq far beyond\n"
             "what its publisher can have measured since its last (anybody may publish\n"
             "under the prefix) is a new or forged sequence, said on standard error,\n"
             "printed, and kept apart from the sensor's real one. A measurement whose time\n"

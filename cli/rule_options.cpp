@@ -5,6 +5,7 @@
 
 #include "cli/output.h"
 #include "model/control_chart_text.h"
+#include "publish/alarm_message.h"
 
 namespace tarnov::cli {
 
@@ -12,7 +13,9 @@ const char* const kRuleHelp =
     "  --rules             judge Mvalue by the control chart's run rules: limits\n"
     "                      from a baseline (centre = mean, UCL/LCL = mean ± 2.66·MR̄),\n"
     "                      then each violation as a line on standard error: rule,\n"
-    "                      seq (the CSV line), time, Mvalue and the limits\n";
+    "                      seq (the CSV line), time, Mvalue and the limits; with\n"
+    "                      --mqtt each is also published on PREFIX/ID/alarm and\n"
+    "                      the rule open (or \"in control\") on PREFIX/ID/state\n";
 
 const char* const kBaselineHelp = "  --baseline N        values the limits come from (default 25, at least 2)\n";
 
@@ -56,9 +59,25 @@ std::optional<ControlChartSettings> RuleSettingsOf(const Arguments& args, std::s
     return settings;
 }
 
+void RuleWatch::PublishTo(MqttPublisher& publisher)
+{
+    publisher_ = &publisher;
+    told_ = chart_.openRule();
+    publisher_->SetState(StateMessage(told_));
+}
+
 void RuleWatch::Take(const ChartSample& sample)
 {
-    lines_.Tell(chart_, chart_.Take(sample));
+    const std::vector<Violation> broken = chart_.Take(sample);
+    lines_.Tell(chart_, broken);
+    if (!publisher_)
+        return;
+    for (const Violation& v : broken)
+        publisher_->PublishAlarm(AlarmMessage(v));
+    if (chart_.openRule() != told_) {
+        told_ = chart_.openRule();
+        publisher_->SetState(StateMessage(told_));
+    }
 }
 
 void RuleLines::Tell(const ControlChart& chart, const std::vector<Violation>& violations)

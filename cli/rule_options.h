@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // `measure --rules [--baseline N]`: the control chart's run rules over
 // Mvalue, each violation a line on standard error, as the GUI's control
-// chart judges them (src/model/control_chart).
+// chart judges them (src/model/control_chart), and with --mqtt an alarm to
+// the broker and the process's state.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include "cli/arguments.h"
 #include "cli/output.h"
 #include "model/control_chart.h"
+#include "publish/mqtt_publisher.h"
 
 namespace tarnov::cli {
 
@@ -42,16 +44,23 @@ private:
 };
 
 // Judges each measurement and says on standard error when the baseline is
-// complete and every violation.
+// complete and every violation; to a publisher, if given one, every
+// violation as an alarm and the state whenever it changes.
 class RuleWatch {
 public:
     explicit RuleWatch(const ControlChartSettings& settings) : chart_(settings) {}
+
+    // From now on; the state "in control" first. The seq of a sample is
+    // the publisher's of the same measurement.
+    void PublishTo(MqttPublisher& publisher);
 
     void Take(const ChartSample& sample);
 
 private:
     ControlChart chart_;
     RuleLines lines_{PrintErrorLine};
+    MqttPublisher* publisher_ = nullptr;
+    std::optional<RunRule> told_;  // the state the publisher has
 };
 
 }  // namespace tarnov::cli

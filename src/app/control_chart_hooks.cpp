@@ -56,6 +56,14 @@ ControlChartHooks ControlChartHooksOf(Program& p)
 {
     ControlChartHooks hooks;
     hooks.report = [&p](const std::string& text) { ReportStatus(p, QString::fromStdString(text)); };
+    hooks.alarm = [&p](const Violation& v) {
+        if (p.publishing)
+            p.publishing->PublishViolation(v);
+    };
+    hooks.state = [&p](const std::optional<RunRule>& open) {
+        if (p.publishing)
+            p.publishing->PublishProcessState(open);
+    };
     hooks.recallFixedLimits = [&p] { return RecallFixedLimits(p); };
     hooks.rememberFixedLimits = [&p](const std::optional<ControlLimits>& limits) { RememberFixedLimits(p, limits); };
     hooks.clock = [] { return platform::WallClock(); };

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program_publishing.h"
 
+#include "app/control_chart_hooks.h"
 #include "app/program.h"
 #include "app/program_export.h"
 #include "app/remembered_state.h"
 #include "app/status_line.h"
 #include "platform/io/port_directory.h"
 #include "platform/io/wall_clock.h"
+#include "publish/alarm_message.h"
 #include "publish/mqtt_messages.h"
+#include "statistics/control_chart_window.h"
 
 namespace tarnov {
 namespace {
@@ -28,8 +31,10 @@ Publishing::Publishing(Program& p) : p_(p), indicator_(p)
     settings_ = remembered.settings;
     on_ = remembered.on;
     p_.measurementSinks.Add(this, [this](const MeasurementValues& m) {
-        if (publisher_)
-            publisher_->Publish(platform::WallClock(), m);
+        if (!publisher_)
+            return;
+        lastTime_ = platform::WallClock();
+        lastSeq_ = publisher_->Publish(lastTime_, m);
     });
     follow_.setInterval(kPublishFollowInterval);
     connect(&follow_, &QTimer::timeout, this, &Publishing::Follow);
@@ -71,6 +76,19 @@ std::string Publishing::PortPath() const
     return entry->systemPort && entry->device ? entry->device() : "simulator";
 }
 
+void Publishing::PublishViolation(const Violation& v)
+{
+    if (publisher_ && lastSeq_ > 0)
+        publisher_->PublishAlarm(AlarmMessage(RenumberedViolation(v, lastSeq_, lastTime_)));
+}
+
+void Publishing::PublishProcessState(const std::optional<RunRule>& open)
+{
+    processState_ = StateMessage(open);
+    if (publisher_)
+        publisher_->SetState(processState_);
+}
+
 void Publishing::Follow()
 {
     if (on_)
@@ -110,6 +128,18 @@ void Publishing::Start(const std::string& portPath)
     informed_ = p_.sensorRead;
     const std::string info = informed_ ? InfoMessage(config->sensorId, described_) : std::string();
     publisher_ = std::make_unique<MqttPublisher>(std::move(*config), info);
+    lastSeq_ = 0;
+    JudgeOnTheControlChart();
+    if (!processState_.empty())
+        publisher_->SetState(processState_);
+}
+
+// Made hidden where the user has not opened it: the plant hears of the
+// process's control whether anybody looks at the chart here or not.
+void Publishing::JudgeOnTheControlChart()
+{
+    if (!FindControlChartWindow(*p_.panel))
+        new ControlChartWindow(*p_.panel, p_.measurementSinks, ControlChartHooksOf(p_));
 }
 
 void Publishing::Stop()

@@ -10,6 +10,10 @@
 // info message when the sensor's description (parameter set, firmware,
 // port) changed, and a new publisher when another port gives another
 // default sensor id.
+//
+// While publishing is on, the control chart judges the replies whether its
+// window was opened or not: its alarms and the process's state go to the
+// broker too.
 #pragma once
 
 #include <QObject>
@@ -24,6 +28,8 @@
 
 #include "app/publish_indicator.h"
 #include "files/measurement_csv.h"
+#include "model/run_rules.h"
+#include "model/wall_time.h"
 #include "publish/mqtt_publisher.h"
 #include "publish/publish_settings.h"
 
@@ -56,6 +62,14 @@ public:
     // The path the default sensor id is made from, of the port in use.
     std::string PortPath() const;
 
+    // The control chart's violation, published with the seq numbers of the
+    // measurement messages. Only from inside the chart's measurement sink:
+    // publishing's own sink, added first, has just published the reply
+    // that completed it.
+    void PublishViolation(const Violation& v);
+    // The rule open from now, none: in control; kept for a publisher made later.
+    void PublishProcessState(const std::optional<RunRule>& open);
+
     // The publisher; none while publishing is off or could not start.
     const MqttPublisher* publisher() const { return publisher_.get(); }
 
@@ -72,12 +86,16 @@ private:
     void FollowPort();
     void RenewInfo();
     void ShowState();
+    void JudgeOnTheControlChart();
     ExportDescription Describe() const;
 
     Program& p_;
     PublishSettings settings_;
     bool on_ = false;
     std::unique_ptr<MqttPublisher> publisher_;
+    std::uint64_t lastSeq_ = 0;            // the publisher's seq of the last reply it took
+    WallTime lastTime_;                    // and its time, as the message gives it
+    std::string processState_;             // the state message, once the chart has told one
     std::optional<std::string> portPath_;  // the port's path publishing was last set up for
     std::string refusal_;                  // why publishing is on and no publisher runs
     ExportDescription described_;          // what the publisher's info message says

@@ -6,7 +6,7 @@ namespace tarnov {
 void OpenRule::Take(const std::vector<Violation>& broken)
 {
     if (!broken.empty()) {
-        open_ = broken.front().rule;  // they come by rule number
+        open_ = broken.back().rule;  // they come, and are published, by rule number
         calm_ = 0;
         return;
     }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whether the process is in control, as the plant is told: a violation
-// opens its rule (the newest one broken is the one open; of several at
-// once, the lowest number), and the rule
-// closes once the process has run a baseline's worth of measurements (25)
-// without breaking any rule, or at a Reset. One good point after a trend is
-// no sign of control; a run as long as the limits were drawn from is. Pure.
+// Whether the process is in control, as the plant is told: the rule open is
+// that of the newest alarm (of several at once, the last published, which
+// is the highest number), so that a reader who follows the alarms and the
+// state always sees the same rule as the state says. It closes
+// once the process has run a baseline's worth of measurements (25) without
+// breaking any rule, or at a Reset: one good point after a trend is no sign
+// of control; a run as long as the limits were drawn from is. Pure.
 #pragma once
 
 #include <optional>

@@ -24,6 +24,14 @@ std::string Number(double value)
     return std::string(text, end);
 }
 
+// Three decimals, as the control chart's own lines give limits.
+std::string Fixed(double value)
+{
+    char text[64];
+    const auto end = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, 3).ptr;
+    return std::string(text, end);
+}
+
 std::optional<std::uint64_t> Seq(const QJsonValue& value)
 {
     if (!value.isDouble())
@@ -77,6 +85,19 @@ std::string AlarmMessage(const Violation& v)
     return json + "]}";
 }
 
+Violation RenumberedViolation(Violation v, std::uint64_t completedSeq, const WallTime& completedAt)
+{
+    const std::uint64_t judgedSeq = v.completedBy.seq;
+    std::vector<std::uint64_t> points;
+    for (const std::uint64_t point : v.points)
+        if (judgedSeq - point < completedSeq)  // points are at most the completing one
+            points.push_back(completedSeq - (judgedSeq - point));
+    v.points = std::move(points);
+    v.completedBy.seq = completedSeq;
+    v.completedBy.time = completedAt;
+    return v;
+}
+
 std::optional<PublishedAlarm> ParseAlarmMessage(const std::string& payload)
 {
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(payload));
@@ -104,6 +125,17 @@ std::optional<PublishedAlarm> ParseAlarmMessage(const std::string& payload)
     alarm.sigma = limits.value("sigma").toDouble();
     alarm.points = *points;
     return alarm;
+}
+
+std::string AlarmText(const PublishedAlarm& alarm)
+{
+    std::string text = kRulePrefix + std::to_string(alarm.rule) + " (" + alarm.name + ") at seq " +
+                       std::to_string(alarm.seq) + ", " + alarm.time + ": Mvalue " + Number(alarm.value) +
+                       "; centre " + Fixed(alarm.centre) + ", UCL " + Fixed(alarm.ucl) + ", LCL " + Fixed(alarm.lcl) +
+                       ", sigma " + Fixed(alarm.sigma) + "; points";
+    for (const std::uint64_t point : alarm.points)
+        text += " " + std::to_string(point);
+    return text;
 }
 
 std::string StateMessage(const std::optional<RunRule>& open)

@@ -22,6 +22,13 @@ namespace tarnov {
 // as theirs is.
 std::string AlarmMessage(const Violation& v);
 
+// v as the measurement messages tell the measurements, where another count
+// and clock judged them (the GUI's chart counts from its window's start):
+// completedSeq and completedAt are the message's of the one that completed
+// v, every point moves by as much, and a point from before the publisher's
+// seq 1 is left out.
+Violation RenumberedViolation(Violation v, std::uint64_t completedSeq, const WallTime& completedAt);
+
 // An alarm as a subscriber reads it.
 struct PublishedAlarm {
     int rule = 0;  // 1 to 6
@@ -40,6 +47,11 @@ struct PublishedAlarm {
 // or of another kind, a rule outside 1 to 6, a seq that is not a whole
 // number from 1, a time that is not ISO 8601).
 std::optional<PublishedAlarm> ParseAlarmMessage(const std::string& payload);
+
+// "Rule 5 (6 in a row rising or falling) at seq 123, 2027-01-03T08:15:42.123+00:00:
+// Mvalue 512; centre 500.000, UCL 519.950, LCL 480.050, sigma 6.649; points 118 119 …",
+// as `tarnovctl watch` prints it. The name is the message's own: outside text.
+std::string AlarmText(const PublishedAlarm& alarm);
 
 // The state's payload: "in control", or the rule open as "Rule 5: 6 in a row
 // rising or falling".

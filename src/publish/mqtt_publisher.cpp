@@ -24,12 +24,15 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kInFlight = 64;
 // After the patience of Finish, how long "offline" may take to go out.
 constexpr auto kFarewell = 1s;
+// Alarms are rare; a broker away for long keeps the newest this many.
+constexpr std::size_t kAlarmBound = 1000;
 
 }  // namespace
 
 class MqttPublisher::Worker {
 public:
-    Worker(PublisherConfig config, std::string info) : config_(std::move(config)), outbox_(config_.queueBound)
+    Worker(PublisherConfig config, std::string info)
+        : config_(std::move(config)), outbox_(config_.queueBound), alarms_(kAlarmBound)
     {
         info_ = std::move(info);
         for (const std::string& warning : config_.warnings)
@@ -52,12 +55,33 @@ public:
 
     ~Worker() { Finish(0ms); }
 
-    void Publish(const WallTime& at, const MeasurementValues& m)
+    std::uint64_t Publish(const WallTime& at, const MeasurementValues& m)
     {
         if (finishing_)  // also when no client could be made
-            return;
-        outbox_.Put(MeasurementMessage(++measured_, at, m));
+            return 0;
+        const std::uint64_t seq = ++measured_;
+        outbox_.Put(MeasurementMessage(seq, at, m));
         client_->Wake();
+        return seq;
+    }
+
+    void PublishAlarm(std::string alarm)
+    {
+        if (finishing_)
+            return;
+        alarms_.Put(std::move(alarm));
+        client_->Wake();
+    }
+
+    void SetState(std::string state)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            processState_ = std::move(state);
+            processStateChanged_ = true;
+        }
+        if (client_)
+            client_->Wake();
     }
 
     void SetInfo(std::string info)
@@ -121,6 +145,7 @@ private:
             announced_ = false;
             if (!PublishInfo())
                 SendToBroker(StatusTopic(config_.address, config_.sensorId), kConnecting, true);
+            PublishProcessState();
         };
         handlers.published = [this](int mid, int reasonCode) { Answered(mid, reasonCode); };
         handlers.event = [this](const std::string& text) { Report(text); };
@@ -146,8 +171,10 @@ private:
                 if (!farewellSent) {
                     RenewInfo();
                     HandOver();
+                    RenewProcessState();  // after the alarm that changed it
                 }
-                if (finishing && !farewellSent && (pastDeadline || (outbox_.size() == 0 && inFlight_.empty()))) {
+                const bool allTaken = outbox_.size() == 0 && alarms_.size() == 0 && inFlight_.empty();
+                if (finishing && !farewellSent && (pastDeadline || allTaken)) {
                     SendToBroker(StatusTopic(config_.address, config_.sensorId), kOffline, true);
                     farewellSent = true;
                 }
@@ -187,9 +214,14 @@ private:
         }
     }
 
+    // Alarms first: one tells more than the measurements queued before it.
     void HandOver()
     {
         while (inFlight_.size() < kInFlight) {
+            if (auto alarm = alarms_.Take()) {
+                SendToBroker(AlarmTopic(config_.address, config_.sensorId), *alarm, false);
+                continue;
+            }
             auto payload = outbox_.Take();
             if (!payload)
                 return;
@@ -233,6 +265,30 @@ private:
             PublishInfo();
     }
 
+    // None until the program has a state to tell.
+    void PublishProcessState()
+    {
+        std::string state;
+        {
+            const std::lock_guard lock(mutex_);
+            state = processState_;
+            processStateChanged_ = false;
+        }
+        if (!state.empty())
+            SendToBroker(StateTopic(config_.address, config_.sensorId), state, true);
+    }
+
+    void RenewProcessState()
+    {
+        bool changed = false;
+        {
+            const std::lock_guard lock(mutex_);
+            changed = processStateChanged_;
+        }
+        if (changed)
+            PublishProcessState();
+    }
+
     Clock::time_point Deadline() const
     {
         const std::lock_guard lock(mutex_);
@@ -254,6 +310,7 @@ private:
 
     PublisherConfig config_;
     Outbox outbox_;
+    Outbox alarms_;
     std::unique_ptr<MqttClient> client_;
     std::thread thread_;
     std::atomic<std::uint64_t> measured_{0};
@@ -269,6 +326,8 @@ private:
     mutable std::mutex mutex_;  // guards what follows
     std::string info_;
     bool infoChanged_ = false;
+    std::string processState_;
+    bool processStateChanged_ = false;
     Clock::time_point deadline_{};
     Status::State state_ = Status::State::Connecting;
     bool refusing_ = false;
@@ -284,9 +343,19 @@ MqttPublisher::MqttPublisher(PublisherConfig config, std::string info)
 
 MqttPublisher::~MqttPublisher() = default;
 
-void MqttPublisher::Publish(const WallTime& at, const MeasurementValues& m)
+std::uint64_t MqttPublisher::Publish(const WallTime& at, const MeasurementValues& m)
 {
-    worker_->Publish(at, m);
+    return worker_->Publish(at, m);
+}
+
+void MqttPublisher::PublishAlarm(std::string alarm)
+{
+    worker_->PublishAlarm(std::move(alarm));
+}
+
+void MqttPublisher::SetState(std::string state)
+{
+    worker_->SetState(std::move(state));
 }
 
 void MqttPublisher::SetInfo(std::string info)

@@ -11,6 +11,10 @@
 // A message the broker refuses (MQTT 5 says so in its acknowledgement, e.g.
 // for a user who may only read) is counted as refused, not delivered, and
 // the refusal is reported once for each topic and reason.
+//
+// The control chart's alarms go the same way, QoS 1 and not retained, in a
+// queue of their own ahead of the measurements; the process's state is kept
+// retained as the info is, published when it changes and on every connection.
 #pragma once
 
 #include <chrono>
@@ -47,9 +51,15 @@ public:
     MqttPublisher(const MqttPublisher&) = delete;
     MqttPublisher& operator=(const MqttPublisher&) = delete;
 
-    // Queues the next message (seq counting from 1). Never waits on the
-    // network. Safe from any one thread.
-    void Publish(const WallTime& at, const MeasurementValues& m);
+    // Queues the next message (seq counting from 1) and returns its seq; 0
+    // once finishing. Never waits on the network. Safe from any one thread.
+    std::uint64_t Publish(const WallTime& at, const MeasurementValues& m);
+
+    // Queues an alarm (publish/alarm_message), from the thread that publishes.
+    void PublishAlarm(std::string alarm);
+
+    // The process's state, published retained now or at the next connection.
+    void SetState(std::string state);
 
     // A new info message (another parameter set), published retained now or
     // at the next connection.

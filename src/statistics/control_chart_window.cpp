@@ -224,6 +224,7 @@ void ControlChartWindow::applySettings()
     settings.rules.stuckCount = stuckCount_->value();
     const bool limitsChanged = settings.fixed != chart_.settings().fixed;
     chart_.Configure(settings);
+    TellState();
     if (limitsChanged && hooks_.rememberFixedLimits)
         hooks_.rememberFixedLimits(settings.fixed);
     ShowNow();
@@ -274,18 +275,32 @@ void ControlChartWindow::Take(const MeasurementValues& m)
     const Band band{m.tVal, m.tol};
     band_ = band;
     const ChartSample sample{++seq_, hooks_.clock ? hooks_.clock() : WallTime{}, static_cast<double>(m.Mvalue)};
-    for (const Violation& v : chart_.Take(sample))
+    for (const Violation& v : chart_.Take(sample)) {
         if (hooks_.report)
             hooks_.report(ViolationText(v, TimeShown::TimeOfDay));
+        if (hooks_.alarm)
+            hooks_.alarm(v);
+    }
+    TellState();
     ShowWithinAFrame();
 }
 
 void ControlChartWindow::Reset()
 {
     chart_.Reset();
+    TellState();
     message_->setText(chart_.settings().fixed ? QStringLiteral("Restarted by Reset, on the fixed limits")
                                               : QStringLiteral("Restarted by Reset: a new baseline"));
     ShowNow();
+}
+
+void ControlChartWindow::TellState()
+{
+    const std::optional<RunRule> open = chart_.openRule();
+    if (!hooks_.state || (toldState_ && *toldState_ == open))
+        return;
+    toldState_ = open;
+    hooks_.state(open);
 }
 
 void ControlChartWindow::ShowWithinAFrame()

@@ -3,8 +3,9 @@
 // of run mode and video mode, with its limits from a baseline (the first N
 // values after the window opened or its Reset) or fixed by the user, and the
 // run rules judged against them. Each violation rings its points, is told
-// to whoever the window reports to (the status line and View > Messages)
-// and counts under its rule. It sends nothing on the line. One per program;
+// to whoever the window reports to (the status line and View > Messages,
+// and as an alarm to the broker) and counts under its rule; so is each
+// change of the rule open. It sends nothing on the line. One per program;
 // closing it hides it, and it goes on judging.
 #pragma once
 
@@ -35,6 +36,8 @@ struct MeasurementValues;
 // What the window needs from the program around it.
 struct ControlChartHooks {
     std::function<void(const std::string&)> report;  // one violation's line
+    std::function<void(const Violation&)> alarm;     // the same violation, whole
+    std::function<void(const std::optional<RunRule>&)> state;  // the rule open from now, none: in control
     std::function<std::optional<ControlLimits>()> recallFixedLimits;  // of the sensor in use
     std::function<void(const std::optional<ControlLimits>&)> rememberFixedLimits;
     std::function<WallTime()> clock;  // when a reply was taken
@@ -69,12 +72,14 @@ private:
     void applySettings();
     void fixedLimitsToggled(bool fixed);
     void ShowWithinAFrame();
+    void TellState();
 
     MeasurementSinks* sinks_ = nullptr;  // none for a replay
     ControlChartHooks hooks_;
     ControlChart chart_;
     std::optional<Band> band_;
     std::uint64_t seq_ = 0;  // replies taken since the window was made
+    std::optional<std::optional<RunRule>> toldState_;  // what hooks_.state last heard
     QTimer frame_;
     QSpinBox* baselineSize_ = nullptr;
     QCheckBox* fixed_ = nullptr;

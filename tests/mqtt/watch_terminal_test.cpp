@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "mqtt/raw_publisher.h"
+#include "publish/alarm_message.h"
 #include "publish/mqtt_messages.h"
 #include "sim/pty_end.h"
 #include "support/mosquitto_broker.h"
@@ -139,6 +140,11 @@ TEST(WatchInATerminal, NothingAStrangerPublishesReachesTheTerminalRaw)
     stranger.Publish("p/s1/info", "\x1B]0;owned\x07 \xFF\xFE \xC2\x9B" "2J \xE2\x80\xAE" "evil " + std::string(1, '\0') +
                                       " end");
     stranger.Publish("p/s1/status", "\r\x1B[2K\x1B[1Aonline");
+    std::string alarm = AlarmMessage(Violation{RunRule::SixTrending, {3, {}, 512.0}, {500.0, 7.5}, {3}});
+    const std::string name = "6 in a row rising or falling";
+    stranger.Publish("p/s1/alarm", alarm.replace(alarm.find(name), name.size(), "\\u001b[2Jgone"));
+    stranger.Publish("p/s1/alarm", "{\"rule\":9}");
+    stranger.Publish("p/s1/state", "\x1B[2Kin control");
     // JSON, and what a terminal obeys only in its strings, where JSON may escape it.
     const std::string firmware = "v2.40 \"x\" \xC2\x9B" "2J \xE2\x80\xAE" "evil\x7F";
     stranger.Publish("p/s2/info", "{\"sensor_id\":\"s2\",\r\n\t\"firmware\":\"v2.40 \\\"x\\\" \xC2\x9B" "2J \xE2\x80\xAE" "evil\x7F\"}");
@@ -151,6 +157,10 @@ TEST(WatchInATerminal, NothingAStrangerPublishesReachesTheTerminalRaw)
     EXPECT_NE(got.find("# s1 info: \\x1b]0;owned\\x07 \uFFFD\uFFFD \\x9b2J \\u202eevil \\x00 end"), std::string::npos)
         << got;
     EXPECT_NE(got.find("# s1 status: \\r\\x1b[2K\\x1b[1Aonline"), std::string::npos) << got;
+    EXPECT_NE(got.find("# s1 alarm: Rule 5 (\\x1b[2Jgone) at seq 3, 1970-01-01T00:00:00.000+00:00: Mvalue 512;"),
+              std::string::npos)
+        << got;
+    EXPECT_NE(got.find("# s1 state: \\x1b[2Kin control"), std::string::npos) << got;
     const std::string jsonInfo = "# s2 info: ";
     const auto info = got.find(jsonInfo);
     ASSERT_NE(info, std::string::npos) << got;
@@ -166,7 +176,7 @@ TEST(WatchInATerminal, NothingAStrangerPublishesReachesTheTerminalRaw)
         if (line.find(",1970-01-01T") != std::string::npos)
             rows.push_back(line.substr(0, line.find(',')));
     EXPECT_EQ(rows, (std::vector<std::string>{"\\u202eevil", "s1"})) << "only the two measurements: " << got;
-    EXPECT_NE(got.find("watch: 2 measurements of 2 sensors, 0 redeliveries skipped, 0 missing, 7 unreadable"),
+    EXPECT_NE(got.find("watch: 2 measurements of 2 sensors, 0 redeliveries skipped, 0 missing, 8 unreadable"),
               std::string::npos)
         << got;
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "publish/alarm_message.h"
 #include "publish/mqtt_address.h"
@@ -43,6 +44,13 @@ TEST(AlarmMessages, CarryTheRuleTheMeasurementAndTheLimitsInOrderAndReadBackTheS
     EXPECT_EQ(back->points, Trend().points);
 }
 
+TEST(AlarmMessages, ReadAsOneLineForTheWatch)
+{
+    EXPECT_EQ(AlarmText(*ParseAlarmMessage(AlarmMessage(Trend()))),
+              "Rule 5 (6 in a row rising or falling) at seq 123, 2027-01-03T08:15:42.123+00:00: Mvalue 512; "
+              "centre 500.000, UCL 519.950, LCL 480.050, sigma 6.649; points 118 119 120 121 122 123");
+}
+
 TEST(AlarmMessages, TheRuleNamesTheirTextAndAFractionalValueKeepsItsPoint)
 {
     Violation v = Trend();
@@ -75,6 +83,28 @@ TEST(AlarmMessages, AnythingElseIsNotTakenForOne)
           with("\"limits\":{", "\"limits\":[{"), with("[118,", "[118.5,"), with("[118,", "[\"118\","),
           with(",\"points\":[118,119,120,121,122,123]", "")})
         EXPECT_FALSE(ParseAlarmMessage(payload)) << payload;
+}
+
+TEST(AlarmMessages, TakeThePublishersNumbersAndTimeAndLeaveOutPointsFromBeforeItsStart)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t completedSeq;  // the publisher's for the chart's 123
+        std::vector<std::uint64_t> points;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the chart began earlier", 23, {18, 19, 20, 21, 22, 23}},
+             {"the publisher began earlier", 1123, {1118, 1119, 1120, 1121, 1122, 1123}},
+             {"the publisher began inside the run", 2, {1, 2}},
+             {"the completing one is its first", 1, {1}},
+         }) {
+        const WallTime published{Trend().completedBy.time.msSinceEpoch + 1, 0};
+        const Violation v = RenumberedViolation(Trend(), c.completedSeq, published);
+        EXPECT_EQ(v.completedBy.seq, c.completedSeq) << c.name;
+        EXPECT_EQ(v.completedBy.time, published) << c.name;
+        EXPECT_EQ(v.points, c.points) << c.name;
+        EXPECT_EQ(v.completedBy.value, 512.0) << c.name;
+    }
 }
 
 TEST(StateMessages, SayInControlOrTheOpenRuleAndReadBack)

@@ -243,10 +243,10 @@ TEST(OpenRule, OpensAtAViolationAndClosesAfterACalmBaselinesWorth)
         {"calm from the start", {}, calm * 2, {}, std::nullopt},
         {"one short of closing", {RunRule::SixTrending}, calm - 2, {}, RunRule::SixTrending},
         {"closed at the full calm run", {RunRule::SixTrending}, calm - 1, {}, std::nullopt},
-        {"a new violation before the end starts the calm run anew", {RunRule::SixTrending}, calm - 1,
-         {RunRule::Stuck}, RunRule::Stuck},
-        {"of two at once the lower number", {RunRule::TwoOfThree, RunRule::EightOnOneSide}, 0, {},
-         RunRule::TwoOfThree},
+        {"another rule broken is the one open", {RunRule::SixTrending}, 0, {RunRule::BeyondLimits},
+         RunRule::BeyondLimits},
+        {"of two at once the last published", {RunRule::TwoOfThree, RunRule::EightOnOneSide}, 0, {},
+         RunRule::EightOnOneSide},
     };
     for (const Case& c : cases) {
         OpenRule state;
@@ -256,6 +256,18 @@ TEST(OpenRule, OpensAtAViolationAndClosesAfterACalmBaselinesWorth)
         state.Take(broken(c.then));
         EXPECT_EQ(state.open(), c.open) << c.name;
     }
+
+    // A violation before the end starts the calm run anew.
+    OpenRule state;
+    state.Take(broken({RunRule::Stuck}));
+    for (int i = 0; i < calm - 1; ++i)
+        state.Take({});
+    state.Take(broken({RunRule::Stuck}));
+    for (int i = 0; i < calm - 1; ++i)
+        state.Take({});
+    EXPECT_EQ(state.open(), RunRule::Stuck);
+    state.Take({});
+    EXPECT_FALSE(state.open());
 }
 
 TEST(OpenRule, TheChartOpensItAtATrendAndANewBaselineClosesIt)
