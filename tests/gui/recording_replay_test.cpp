@@ -17,11 +17,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/message_window.h"
+#include "app/recording_load.h"
 #include "files/measurement_csv.h"
 #include "model/control_chart_text.h"
 #include "platform/graph/cursor_graph.h"
@@ -177,11 +180,18 @@ TEST_F(RecordingReplay, ADriftingRunReplayedFromItsRecordingShowsWhatTheLiveWind
     EXPECT_FALSE(replayChart->findChild<QSpinBox*>("NUMBaselineSize")->isEnabled()) << "judged as it was";
     EXPECT_FALSE(replayChart->findChild<QPushButton*>("BTNControlChartReset")->isVisible());
 
-    // Every violation in View > Messages, marked as the replay's.
-    long violations = 0;
+    // Every violation in View > Messages, marked as the replay's: the first
+    // ones each, then one line with the rest's count (a slow machine runs longer).
+    std::int64_t violations = 0;
     for (int n = 1; n <= kRunRuleCount; ++n)
         violations += liveChart.chart().count(RuleOfNumber(n)).times;
-    EXPECT_EQ(static_cast<long>(ReplayMessages().size()), violations);
+    const std::int64_t listed = std::min<std::int64_t>(violations, RecordingLoad::kListedViolations);
+    const std::vector<QString> told = ReplayMessages();
+    EXPECT_EQ(static_cast<std::int64_t>(told.size()), listed + (violations > listed ? 1 : 0));
+    if (violations > listed)
+        EXPECT_TRUE(told.back().endsWith(QStringLiteral("%1 violations more, counted in the control chart")
+                                              .arg(violations - listed)))
+            << told.back().toStdString();
     EXPECT_TRUE(Status().startsWith("Replayed \"" + QDir::toNativeSeparators(log) + "\": ")) << Status().toStdString();
 
     // The live windows took nothing of the replay.
