@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <string>
@@ -62,6 +65,14 @@ std::vector<std::string> Messages(Program& p)
     return texts;
 }
 
+void Wheel(QWidget& widget, int notches)
+{
+    const QPoint at = widget.rect().center();
+    QWheelEvent wheel(at, widget.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &wheel);
+}
+
 TEST_F(ControlChartTest, ADriftingObjectBreaksSixInARowRisingOnTheChartAndInTheMessages)
 {
     sim::SensorConfig drifting;
@@ -110,6 +121,47 @@ TEST_F(ControlChartTest, ADriftingObjectBreaksSixInARowRisingOnTheChartAndInTheM
     EXPECT_TRUE(count.startsWith(QStringLiteral("Rule 5: %1 time").arg(chart.count(RunRule::SixTrending).times)))
         << count.toStdString();
     EXPECT_TRUE(count.endsWith(QString::fromStdString(TimeOfDay(*chart.count(RunRule::SixTrending).last))));
+}
+
+// The wheel zooms both graphs alike, and the zoom holds while run mode adds
+// points; Whole range (by mouse or Alt+W) shows all of them again.
+TEST_F(ControlChartTest, TheWheelZoomsBothGraphsTogetherUntilWholeRange)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    ControlChartWindow& window = Open(p());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    platform::CursorGraph& individuals = window.plot().individuals();
+    platform::CursorGraph& ranges = window.plot().movingRanges();
+    auto* wholeRange = window.findChild<QPushButton*>("BTNControlChartWholeRange");
+    const QCPRange whole = individuals.xAxis->range();
+    EXPECT_FALSE(wholeRange->isEnabled()) << "nothing to undo yet";
+
+    Wheel(individuals, 6);
+    const QCPRange zoomed = individuals.xAxis->range();
+    EXPECT_LT(zoomed.size(), whole.size() / 2);
+    EXPECT_EQ(ranges.xAxis->range(), zoomed) << "the ranges stay under their points";
+    EXPECT_TRUE(wholeRange->isEnabled());
+
+    WhenReady([&window] { return window.chart().points().size() >= 10; },
+              [this] { QTest::mousePress(p().main().BTNStop, Qt::LeftButton); }, p().panel.get());
+    Click(p().main().BTNRun);
+    window.ShowNow();
+    EXPECT_EQ(individuals.xAxis->range(), zoomed) << "new points leave the zoom as it was";
+
+    QTest::mouseClick(wholeRange, Qt::LeftButton);
+    EXPECT_EQ(individuals.xAxis->range(), whole);
+    EXPECT_EQ(ranges.xAxis->range(), whole);
+    EXPECT_FALSE(wholeRange->isEnabled());
+
+    Wheel(ranges, 2);  // from the lower graph alike
+    EXPECT_EQ(individuals.xAxis->range(), ranges.xAxis->range());
+    ASSERT_TRUE(wholeRange->isEnabled());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.focusWidget(), Qt::Key_W, Qt::AltModifier);  // a mnemonic clicks a moment later
+    EXPECT_TRUE(ProcessEventsUntil([&] { return individuals.xAxis->range() == whole; }, 10.0)) << "Alt+W";
 }
 
 class ControlChartSettingsTest : public ProgramTest {
