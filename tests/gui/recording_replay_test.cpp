@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <cstdlib>
 #include <memory>
@@ -275,6 +276,47 @@ TEST_F(RecordingReplay, WhatIsNoRecordingIsRefusedWithItsLineAndACutLastLineIsLe
     EXPECT_EQ(replay.statistics().count(), 29);
     EXPECT_TRUE(replay.findChild<QLabel*>("TEXTStatisticsMessage")->text().contains("line 39: cut off before its end"))
         << replay.findChild<QLabel*>("TEXTStatisticsMessage")->text().toStdString();
+}
+
+// Whether the label shows its text as it is, whatever it holds.
+bool ShowsPlain(const QLabel& label)
+{
+    return label.textFormat() == Qt::PlainText ||
+           (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text()));
+}
+
+TEST_F(RecordingReplay, AFileNameOfMarkupAndControlCharactersShowsAsItIsEverywhere)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    const QString odd = InDir("<b>night\x1b[2J.csv");
+    const QString shown = QString::fromUtf8("<b>night\u241b[2J.csv");
+    WriteRecording(odd, 200);
+    auto label = std::make_shared<std::pair<QString, bool>>();
+    WhenFileDialogOpens([this, odd, label](QFileDialog& dialog) {
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(odd);
+        static_cast<QDialog&>(dialog).accept();
+        const QLabel* progress = Progress()->findChild<QLabel*>();
+        *label = {progress->text(), ShowsPlain(*progress)};
+    });
+    p().panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p().panel.get()));
+    QTest::keyClick(p().panel.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(SettleDialogs());
+    ASSERT_TRUE(ProcessEventsUntil([this] { return FindReplayControlChartWindow(*p().panel) != nullptr; }, 30.0))
+        << Status().toStdString();
+
+    EXPECT_EQ(label->first, "Replaying " + shown + " …");
+    EXPECT_TRUE(label->second) << "the progress dialog takes no markup from a file name";
+    EXPECT_TRUE(FindReplayStatisticsWindow(*p().panel)->windowTitle().endsWith("replay of " + shown));
+    EXPECT_TRUE(FindReplayControlChartWindow(*p().panel)->windowTitle().endsWith("replay of " + shown));
+    const std::vector<QString> messages = ReplayMessages();
+    ASSERT_FALSE(messages.empty()) << "the sawtooth breaks a run rule";
+    for (const QString& message : messages)
+        EXPECT_TRUE(message.startsWith("Replay of \"" + QDir::toNativeSeparators(InDir(""))) &&
+                    message.contains(shown) && !message.contains(QChar(0x1b)))
+            << message.toStdString();
+    EXPECT_TRUE(Status().contains(shown)) << Status().toStdString();
 }
 
 }  // namespace
