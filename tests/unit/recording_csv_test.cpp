@@ -181,6 +181,8 @@ TEST(RecordingCsv, WhatIsNoRecordingOfThisProgramIsRefusedNamingTheLine)
          "line 2: not a recording of this program: no '# units:' line before the column names"},
         {"strip chart", StripHistoryCsv(StripHistory{}, StripTimeline{}, Description()),
          "line 9: not a recording of this program: no column tol_px among the column names"},
+        {"no umValue", "# TARNOV measurement log\n# units: px\ntime_iso8601,time_s,Mvalue_px,tVal_px,tol_px\n",
+         "line 3: not a recording of this program: no column umValue_um among the column names"},
         {"ends in the metadata", metadataOnly,
          "line 8: not a recording of this program: it ends before the line of column names"},
         {"short row", header + row + "2026-12-19T05:05:06.789+01:00,1.0,3\n", second + "3 fields, the header has 11"},
