@@ -228,5 +228,30 @@ TEST(ShiftReplay, ViolationsCarryTheRecordingsSeqAndTimeAndTheSpanIsTheRecording
     EXPECT_EQ(ReplaySpan(replay), "10 measurements from " + Iso8601(MeasuredAt(0)) + " to " + Iso8601(MeasuredAt(9)));
 }
 
+// The summary counts the band changes that restarted the statistics.
+TEST(ShiftReplay, TheSummarySaysHowOftenTheBandChanged)
+{
+    struct Case {
+        std::vector<std::uint16_t> tolerances;
+        std::string said;
+    };
+    for (const Case& c : {Case{{10, 10}, ""},
+                          Case{{10, 12}, "Restarted: the band changed from 100 ± 10 to 100 ± 12 (1 band change in all)\n"},
+                          Case{{10, 12, 14}, "Restarted: the band changed from 100 ± 12 to 100 ± 14 (2 band changes in all)\n"}}) {
+        ShiftReplay replay;
+        for (std::size_t i = 0; i < c.tolerances.size(); ++i) {
+            MeasurementValues m;
+            m.Mvalue = 100;
+            m.tVal = 100;
+            m.tol = c.tolerances[i];
+            replay.Take(i + 1, MeasuredAt(static_cast<int>(i)), m);
+        }
+        const std::string summary = ReplaySummary(replay);
+        const std::size_t afterSpan = summary.find('\n') + 1;
+        EXPECT_EQ(summary.substr(afterSpan, c.said.size()), c.said);
+        EXPECT_EQ(summary.find(" in all)") != std::string::npos, !c.said.empty()) << summary;
+    }
+}
+
 }  // namespace
 }  // namespace tarnov
