@@ -48,6 +48,11 @@ void ShowReplayWindows(Program& p, const RecordingLoad& load)
     chart->raise();
 }
 
+QString Violations(std::int64_t n)
+{
+    return n == 1 ? QStringLiteral("1 violation") : QStringLiteral("%1 violations").arg(n);
+}
+
 void TellViolations(Program& p, const RecordingLoad& load)
 {
     const QString from = QStringLiteral("Replay of ") + QuotedPath(load.path()) + QStringLiteral(": ");
@@ -56,7 +61,7 @@ void TellViolations(Program& p, const RecordingLoad& load)
         messages->Add(StatusText((from + line).toStdString()));
     if (const std::int64_t more = load.violations() - load.violationLines().size(); more > 0)
         messages->Add(StatusText(
-            (from + QStringLiteral("%1 violations more, counted in the control chart").arg(more)).toStdString()));
+            (from + Violations(more) + QStringLiteral(" more, counted in the control chart")).toStdString()));
 }
 
 void Finish(Program& p, RecordingLoad* load)
@@ -65,7 +70,7 @@ void Finish(Program& p, RecordingLoad* load)
     TellViolations(p, *load);
     ReportStatus(p, QStringLiteral("Replayed ") + QuotedPath(load->path()) + QStringLiteral(": ") +
                         QString::fromStdString(ReplaySpan(load->replay())) +
-                        QStringLiteral(", %1 violations of the run rules").arg(load->violations()));
+                        QStringLiteral(", ") + Violations(load->violations()) + QStringLiteral(" of the run rules"));
     load->deleteLater();
 }
 
