@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,8 +22,12 @@ constexpr int kProgressSteps = 1000;
 
 RecordingLoad::RecordingLoad(QWidget& parent, const QString& path, const ControlChartSettings& settings)
     : QObject(&parent), path_(path), replay_(settings),
-      progress_(new QProgressDialog(QString(), QStringLiteral("Cancel"), 0, kProgressSteps, &parent))
+      progress_(new QProgressDialog(QString(), QString(), 0, kProgressSteps, &parent))
 {
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), progress_);
+    cancel->setObjectName(QStringLiteral("BTNCancelReplay"));
+    cancel->setToolTip(QStringLiteral("Stop reading the file: the replay shows nothing of it"));
+    progress_->setCancelButton(cancel);
     // The file's name is the user's or anyone's: no markup, no control characters.
     auto* label = new QLabel(progress_);
     platform::SetPlainText(label, QStringLiteral("Replaying %1 …").arg(ShownFileName(path)));

@@ -238,7 +238,7 @@ TEST_F(RecordingReplay, RunModeGoesOnWhileALargeRecordingLoadsAndCancelEndsTheLo
               [this, &live, &countAtCancel] {
                   ASSERT_TRUE(Loading()) << "still loading after three more replies";
                   countAtCancel = live.count();
-                  QTest::mouseClick(Progress()->findChild<QPushButton*>(), Qt::LeftButton);
+                  QTest::mouseClick(Progress()->findChild<QPushButton*>("BTNCancelReplay"), Qt::LeftButton);
               });
     WhenReady([&countAtCancel] { return countAtCancel >= 0; },
               [this] { QTest::mousePress(p().main().BTNStop, Qt::LeftButton); }, p().panel.get());
@@ -249,6 +249,29 @@ TEST_F(RecordingReplay, RunModeGoesOnWhileALargeRecordingLoadsAndCancelEndsTheLo
     EXPECT_EQ(Status(), "Replay of \"" + QDir::toNativeSeparators(big) + "\" cancelled") << Status().toStdString();
     EXPECT_EQ(FindReplayStatisticsWindow(*p().panel), nullptr);
     EXPECT_LT(live.count(), 1000) << "the live window counted no row of the file";
+}
+
+TEST_F(RecordingReplay, EscapeOnTheProgressDialogCancelsTheLoad)
+{
+    const QString big = InDir("big.csv");
+    WriteRecording(big, 1000000);  // still loading when Escape comes
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    bool pressed = false;
+    // The key goes where the user's keyboard goes: to the active window,
+    // which is to be the progress dialog once it shows, not the panel (there
+    // Escape stops a live mode).
+    WhenReady([this] { return Loading() && QApplication::activeWindow() == Progress(); }, [&pressed] {
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+        pressed = true;
+    });
+    p().panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p().panel.get()));
+    Choose("actionOpenRecording", big);
+    ASSERT_TRUE(ProcessEventsUntil([this, &pressed] { return pressed && Progress() == nullptr; }, 30.0))
+        << Status().toStdString();
+    EXPECT_EQ(Status(), "Replay of \"" + QDir::toNativeSeparators(big) + "\" cancelled");
+    EXPECT_EQ(FindReplayStatisticsWindow(*p().panel), nullptr) << "the load is gone with its dialog";
 }
 
 TEST_F(RecordingReplay, WhatIsNoRecordingIsRefusedWithItsLineAndACutLastLineIsLeftOut)
