@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kForeign = "not a recording of this program: ";
 // More '#' lines than the writer writes (eight), by far.
 constexpr std::size_t kMostMetadataLines = 100;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // The longest piece of a field quoted in a refusal.
 constexpr std::size_t kQuotedField = 40;
 
@@ -135,6 +136,8 @@ bool RecordingParser::Finish()
 bool RecordingParser::takeLine(std::string_view line, const RowTaken& taken)
 {
     ++line_;
+    if (line_ == 1 && line.starts_with(kUtf8Bom))  // as Notepad and Excel save UTF-8
+        line.remove_prefix(kUtf8Bom.size());
     if (line.ends_with('\r'))  // CR LF, as a Windows editor saves it
         line.remove_suffix(1);
     return part_ == Part::Metadata ? takeMetadata(line) : takeRow(line, taken);

@@ -106,7 +106,7 @@ std::string WithCrLf(const std::string& text)
     return crlf;
 }
 
-TEST(RecordingCsv, TheWritersRecordingComesBackRowForRowInPiecesOfAnySizeAndWithCrLf)
+TEST(RecordingCsv, TheWritersRecordingComesBackRowForRowInPiecesOfAnySizeWithCrLfAndABom)
 {
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{1} << 20}) {
         SCOPED_TRACE(piece);
@@ -117,6 +117,9 @@ TEST(RecordingCsv, TheWritersRecordingComesBackRowForRowInPiecesOfAnySizeAndWith
         const Read crlf = Parse(WithCrLf(Recording() + "\n"), piece);  // saved again by an editor, a blank line added
         EXPECT_TRUE(crlf.accepted) << crlf.error;
         ExpectRowsAsWritten(crlf, kRows);
+        const Read bom = Parse("\xEF\xBB\xBF" + WithCrLf(Recording()), piece);  // by Notepad, as UTF-8
+        EXPECT_TRUE(bom.accepted) << bom.error;
+        ExpectRowsAsWritten(bom, kRows);
     }
 }
 
