@@ -274,6 +274,39 @@ TEST_F(RecordingReplay, EscapeOnTheProgressDialogCancelsTheLoad)
     EXPECT_EQ(FindReplayStatisticsWindow(*p().panel), nullptr) << "the load is gone with its dialog";
 }
 
+TEST_F(RecordingReplay, ASecondOpenWhileOneLoadsTakesItsPlace)
+{
+    const QString big = InDir("big.csv");
+    const QString small = InDir("small.csv");
+    WriteRecording(big, 1000000);  // still loading when the second comes
+    WriteRecording(small, 50);
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    // Back in the panel while the first loads, Ctrl+O again.
+    bool second = false;
+    WhenReady([this] { return Loading(); }, [this, small, &second] {
+        p().panel->activateWindow();
+        WhenReady([this] { return p().panel->isActiveWindow(); }, [this, small, &second] {
+            WhenFileDialogOpens([small](QFileDialog& dialog) {
+                dialog.findChild<QLineEdit*>("fileNameEdit")->setText(small);
+                static_cast<QDialog&>(dialog).accept();
+            });
+            QTest::keyClick(p().panel.get(), Qt::Key_O, Qt::ControlModifier);
+            second = true;
+        });
+    });
+    p().panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p().panel.get()));
+    Choose("actionOpenRecording", big);
+    ASSERT_TRUE(ProcessEventsUntil([this, &second] { return second && Progress() == nullptr; }, 30.0))
+        << Status().toStdString();
+    const StatisticsWindow* replay = FindReplayStatisticsWindow(*p().panel);
+    ASSERT_NE(replay, nullptr) << Status().toStdString();
+    EXPECT_TRUE(replay->windowTitle().endsWith("replay of small.csv"));
+    EXPECT_EQ(replay->statistics().count(), 50) << "nothing of the first file";
+    EXPECT_TRUE(Status().startsWith("Replayed \"" + QDir::toNativeSeparators(small) + "\": ")) << Status().toStdString();
+}
+
 TEST_F(RecordingReplay, WhatIsNoRecordingIsRefusedWithItsLineAndACutLastLineIsLeftOut)
 {
     SimulatedSensor sensor;
