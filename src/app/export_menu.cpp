@@ -33,11 +33,11 @@ using Place = std::shared_ptr<ExportPlace>;
 
 // Asks for an export's file; then runs with it once the user has chosen one.
 void ChooseFile(Program& p, const Place& place, const QString& title, const QString& proposed,
-                const platform::FileChosen& then)
+                const platform::FileChosen& then, const platform::AlsoWritten& alsoWritten = {})
 {
     const QString filter = QStringLiteral("*.") + QFileInfo(proposed).suffix();
     const platform::FileSelectRequest request{place->directory, proposed, filter, title,
-                                              platform::FileSelectButton::Ok};
+                                              platform::FileSelectButton::Ok, alsoWritten};
     platform::FileSelectPopup(p.panel.get(), request, [place, then](const QString& path) {
         place->directory = QFileInfo(path).absolutePath();
         RememberExportFolder(place->directory);
@@ -188,8 +188,9 @@ void InstallExportMenu(Program& p)
     });
     AddPngMenu(p, place, menu);
     AddStatisticsExports(p, menu, [&p, place](const QString& title, const QString& proposed,
+                                              const platform::AlsoWritten& alsoWritten,
                                               const platform::FileChosen& then) {
-        ChooseFile(p, place, title, proposed, then);
+        ChooseFile(p, place, title, proposed, then, alsoWritten);
     });
     menu->addSeparator();
     AddRecording(p, place, menu);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/open_recording.h"
 
-#include <QFileInfo>
 #include <QMenu>
 
 #include "app/message_window.h"
@@ -40,7 +39,7 @@ void ShowReplayWindows(Program& p, const RecordingLoad& load)
 {
     delete FindReplayStatisticsWindow(*p.panel);
     delete FindReplayControlChartWindow(*p.panel);
-    const QString source = QFileInfo(load.path()).fileName();
+    const QString source = ShownFileName(load.path());
     const QString message = ReplayMessage(load);
     auto* statistics = new StatisticsWindow(*p.panel, load.replay().statistics(), source, message);
     auto* chart = new ControlChartWindow(*p.panel, load.replay().chart(), load.replay().band(), source, message);
@@ -49,14 +48,20 @@ void ShowReplayWindows(Program& p, const RecordingLoad& load)
     chart->raise();
 }
 
+QString Violations(std::int64_t n)
+{
+    return n == 1 ? QStringLiteral("1 violation") : QStringLiteral("%1 violations").arg(n);
+}
+
 void TellViolations(Program& p, const RecordingLoad& load)
 {
     const QString from = QStringLiteral("Replay of ") + QuotedPath(load.path()) + QStringLiteral(": ");
     MessageWindow* messages = MessagesOf(p);
     for (const QString& line : load.violationLines())
-        messages->Add(from + line);
+        messages->Add(StatusText((from + line).toStdString()));
     if (const std::int64_t more = load.violations() - load.violationLines().size(); more > 0)
-        messages->Add(from + QStringLiteral("%1 violations more, counted in the control chart").arg(more));
+        messages->Add(StatusText(
+            (from + Violations(more) + QStringLiteral(" more, counted in the control chart")).toStdString()));
 }
 
 void Finish(Program& p, RecordingLoad* load)
@@ -65,7 +70,7 @@ void Finish(Program& p, RecordingLoad* load)
     TellViolations(p, *load);
     ReportStatus(p, QStringLiteral("Replayed ") + QuotedPath(load->path()) + QStringLiteral(": ") +
                         QString::fromStdString(ReplaySpan(load->replay())) +
-                        QStringLiteral(", %1 violations of the run rules").arg(load->violations()));
+                        QStringLiteral(", ") + Violations(load->violations()) + QStringLiteral(" of the run rules"));
     load->deleteLater();
 }
 

@@ -2,13 +2,16 @@
 #include "app/recording_load.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QLabel>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
 
+#include "app/status_line.h"
 #include "model/control_chart_text.h"
+#include "platform/ui/plain_text.h"
 
 namespace tarnov {
 namespace {
@@ -19,9 +22,16 @@ constexpr int kProgressSteps = 1000;
 
 RecordingLoad::RecordingLoad(QWidget& parent, const QString& path, const ControlChartSettings& settings)
     : QObject(&parent), path_(path), replay_(settings),
-      progress_(new QProgressDialog(QStringLiteral("Replaying %1 …").arg(QFileInfo(path).fileName()),
-                                    QStringLiteral("Cancel"), 0, kProgressSteps, &parent))
+      progress_(new QProgressDialog(QString(), QString(), 0, kProgressSteps, &parent))
 {
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), progress_);
+    cancel->setObjectName(QStringLiteral("BTNCancelReplay"));
+    cancel->setToolTip(QStringLiteral("Stop reading the file: the replay shows nothing of it"));
+    progress_->setCancelButton(cancel);
+    // The file's name is the user's or anyone's: no markup, no control characters.
+    auto* label = new QLabel(progress_);
+    platform::SetPlainText(label, QStringLiteral("Replaying %1 …").arg(ShownFileName(path)));
+    progress_->setLabel(label);
     progress_->setObjectName(QStringLiteral("replayProgress"));
     progress_->setWindowTitle(QStringLiteral("Open recording"));
     progress_->setWindowModality(Qt::NonModal);  // the panels and a live mode go on

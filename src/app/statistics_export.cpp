@@ -61,12 +61,12 @@ void SavePng(Program& p, StatisticsWindow& window, const QString& path)
 
 // Asks for the file, then saves what the window holds by then, if it is still open.
 void Export(Program& p, const ExportFileChooser& choose, const QString& title, const QString& proposed,
-            void (*save)(Program&, StatisticsWindow&, const QString&))
+            const platform::AlsoWritten& alsoWritten, void (*save)(Program&, StatisticsWindow&, const QString&))
 {
     StatisticsWindow* window = CountingWindow(p);
     if (window == nullptr)
         return;
-    choose(title, proposed, [&p, window = QPointer<StatisticsWindow>(window), save](const QString& path) {
+    choose(title, proposed, alsoWritten, [&p, window = QPointer<StatisticsWindow>(window), save](const QString& path) {
         if (window)
             save(p, *window, path);
     });
@@ -80,14 +80,15 @@ void AddStatisticsExports(Program& p, QMenu* menu, const ExportFileChooser& choo
     csv->setObjectName(QStringLiteral("actionExportStatisticsCsv"));
     csv->setToolTip(QStringLiteral("Count, mean, s, min, max, out of band, Cp, Cpk and the histogram"));
     QObject::connect(csv, &QAction::triggered, p.panel.get(), [&p, choose] {
+        // The histogram's file is replaced too: the question names it.
         Export(p, choose, QStringLiteral("Export quality statistics as CSV"), QStringLiteral("quality_statistics.csv"),
-               SaveCsv);
+               [](const QString& path) { return QStringList{HistogramCsvPath(path)}; }, SaveCsv);
     });
     QAction* png = menu->addAction(QStringLiteral("Save &histogram as PNG…"));
     png->setObjectName(QStringLiteral("actionPngHistogram"));
     png->setToolTip(QStringLiteral("The quality statistics' histogram with the band's limits"));
     QObject::connect(png, &QAction::triggered, p.panel.get(), [&p, choose] {
-        Export(p, choose, QStringLiteral("Save histogram as PNG"), QStringLiteral("histogram.png"), SavePng);
+        Export(p, choose, QStringLiteral("Save histogram as PNG"), QStringLiteral("histogram.png"), {}, SavePng);
     });
 }
 

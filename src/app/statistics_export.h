@@ -16,9 +16,10 @@ namespace tarnov {
 
 struct Program;
 
-// Asks the user for an export's file; then runs once one was chosen.
-using ExportFileChooser =
-    std::function<void(const QString& title, const QString& proposed, const platform::FileChosen& then)>;
+// Asks the user for an export's file, and about the files written beside it
+// as well when they exist; then runs once one was chosen.
+using ExportFileChooser = std::function<void(const QString& title, const QString& proposed,
+                                             const platform::AlsoWritten& alsoWritten, const platform::FileChosen& then)>;
 
 // Adds both entries to menu. Each reports on the status line; before the
 // statistics window has counted anything it says so and asks for no file.

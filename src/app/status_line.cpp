@@ -2,6 +2,7 @@
 #include "app/status_line.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/program.h"
 #include "link/port_open.h"
@@ -46,6 +47,11 @@ void ReportStatus(Program& p, const QString& text)
 QString QuotedPath(const QString& path)
 {
     return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
+QString ShownFileName(const QString& path)
+{
+    return StatusText(QFileInfo(path).fileName().toStdString());
 }
 
 void ExplainOnStatusLine(Program& p, const std::string& explanation)

@@ -25,6 +25,10 @@ void ReportStatus(Program& p, const QString& text);
 // A path as messages quote it: in double quotes, with the system's separators.
 QString QuotedPath(const QString& path);
 
+// The last part of path as a title or a label shows it: control characters
+// made visible, as on the status line.
+QString ShownFileName(const QString& path);
+
 // Replaces the tooltip of what the status line shows by a longer account
 // (UTF-8, lines apart), shown as plain text: it quotes the system's reason.
 void ExplainOnStatusLine(Program& p, const std::string& explanation);

@@ -12,17 +12,19 @@ namespace {
 constexpr const char* kForeign = "not a recording of this program: ";
 // More '#' lines than the writer writes (eight), by far.
 constexpr std::size_t kMostMetadataLines = 100;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // The longest piece of a field quoted in a refusal.
 constexpr std::size_t kQuotedField = 40;
 
-// The columns a row's values come from; the first five must be there, the
-// others are taken where the file has them. A column of another name (one a
-// later version may add) is passed over.
-enum Column { TimeIso, TimeS, Mvalue, TVal, Tol, Ledge, Redge, UmValue, Edcnt, AnaMax, AnaMin, kColumnCount };
-constexpr int kNeededColumns = 5;
+// The columns a row's values come from; the first six must be there (the
+// statistics count umValue too: a file without it would give it as 0 µm),
+// the others are taken where the file has them. A column of another name
+// (one a later version may add) is passed over.
+enum Column { TimeIso, TimeS, Mvalue, TVal, Tol, UmValue, Ledge, Redge, Edcnt, AnaMax, AnaMin, kColumnCount };
+constexpr int kNeededColumns = 6;
 constexpr std::array<const char*, kColumnCount> kColumnNames{
-    "time_iso8601", "time_s", "Mvalue_px", "tVal_px", "tol_px", "Ledge_px",
-    "Redge_px",     "umValue_um", "edcnt", "anaMax_px", "anaMin_px"};
+    "time_iso8601", "time_s",   "Mvalue_px", "tVal_px", "tol_px",   "umValue_um",
+    "Ledge_px",     "Redge_px", "edcnt",     "anaMax_px", "anaMin_px"};
 
 std::vector<std::string_view> Fields(std::string_view line)
 {
@@ -83,8 +85,8 @@ std::string TakeField(int column, std::string_view field, RecordedRow& row)
     default:
         break;
     }
-    std::uint16_t* const words[kColumnCount] = {nullptr, nullptr, &m.Mvalue, &m.tVal, &m.tol, &m.Ledge,
-                                                &m.Redge, nullptr, &m.edcnt, &m.anaMax, &m.anaMin};
+    std::uint16_t* const words[kColumnCount] = {nullptr,  nullptr,  &m.Mvalue, &m.tVal,   &m.tol,  nullptr,
+                                                &m.Ledge, &m.Redge, &m.edcnt,  &m.anaMax, &m.anaMin};
     return Whole(field, *words[column]) ? std::string() : NotWhole<std::uint16_t>(name, field);
 }
 
@@ -134,6 +136,8 @@ bool RecordingParser::Finish()
 bool RecordingParser::takeLine(std::string_view line, const RowTaken& taken)
 {
     ++line_;
+    if (line_ == 1 && line.starts_with(kUtf8Bom))  // as Notepad and Excel save UTF-8
+        line.remove_prefix(kUtf8Bom.size());
     if (line.ends_with('\r'))  // CR LF, as a Windows editor saves it
         line.remove_suffix(1);
     return part_ == Part::Metadata ? takeMetadata(line) : takeRow(line, taken);

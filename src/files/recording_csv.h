@@ -52,7 +52,8 @@ public:
     // What was read but left out; "" while nothing was.
     const std::string& note() const { return note_; }
     // The '#' lines as key and value ("program", "tarnovctl 2.4b"), the
-    // first line's title under "title"; as written, already made safe.
+    // first line's title under "title"; as written: text from outside, to
+    // be made safe (DisplayableUtf8, TerminalText) wherever it is shown.
     const std::vector<std::pair<std::string, std::string>>& metadata() const { return metadata_; }
     std::uint64_t rows() const { return rows_; }
 

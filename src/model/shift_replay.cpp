@@ -35,7 +35,8 @@ std::string ReplaySummary(const ShiftReplay& replay)
 {
     std::string text = ReplaySpan(replay) + "\n";
     if (replay.restarts() > 0)
-        text += replay.lastRestart() + " (" + std::to_string(replay.restarts()) + " band changes in all)\n";
+        text += replay.lastRestart() + " (" + std::to_string(replay.restarts()) +
+                (replay.restarts() == 1 ? " band change in all)\n" : " band changes in all)\n");
     text += StatisticsSummary(replay.statistics());
     const ControlChart& chart = replay.chart();
     text += BaselineText(chart) + ": " + LimitsText(chart.limits()) + "\n";

@@ -385,5 +385,58 @@ TEST_F(QualityStatisticsWindow, AStatisticsFileThatCannotBeSavedIsNamed)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("null-histogram.csv"))) << "no histogram without its summary";
 }
 
+// The histogram's file beside the chosen one is replaced as well: the
+// question names each of the two that is there, and No keeps both.
+TEST_F(QualityStatisticsWindow, TheReplaceQuestionNamesTheHistogramsFileToo)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    QTemporaryDir dir;
+    const auto keep = [&dir](const char* name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write("kept\n") == 5;
+    };
+    ASSERT_TRUE(keep("both.csv") && keep("both-histogram.csv") && keep("beside-histogram.csv"));
+    Open();
+    AnswerMeasurements(sensor, 5);
+    Click(p().main().BTNRun);
+    struct Case {
+        const char* name;
+        bool replace;
+        QString question;
+    };
+    for (const Case& c :
+         {Case{"both.csv", false, "both.csv and both-histogram.csv already exist.\nDo you want to replace them?"},
+          Case{"beside.csv", true, "beside-histogram.csv already exists.\nDo you want to replace it?"}}) {
+        SCOPED_TRACE(c.name);
+        QObject asking;
+        auto question = std::make_shared<QString>();
+        auto* poll = new QTimer(&asking);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, question, replace = c.replace] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->objectName() != "DIALOGReplaceFile")
+                return;
+            poll->stop();
+            *question = box->text();
+            if (replace) {
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+                return;
+            }
+            // No opens the file dialog again; the user then cancels it.
+            WhenFileDialogOpens([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).reject(); });
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        poll->start(10);
+        ChooseInTheDialog(dir.filePath(c.name));
+        p().panel->findChild<QAction*>("actionExportStatisticsCsv")->trigger();
+        ASSERT_TRUE(SettleDialogs());
+        EXPECT_EQ(*question, c.question);
+    }
+    EXPECT_EQ(Contents(dir.filePath("both.csv")), "kept\n");
+    EXPECT_EQ(Contents(dir.filePath("both-histogram.csv")), "kept\n") << "No keeps the histogram's file too";
+    EXPECT_TRUE(Contents(dir.filePath("beside.csv")).startsWith("# TARNOV quality statistics\n"));
+    EXPECT_TRUE(Contents(dir.filePath("beside-histogram.csv")).startsWith("# TARNOV quality statistics: histogram"));
+}
+
 }  // namespace
 }  // namespace tarnov::testing

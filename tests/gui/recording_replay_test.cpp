@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdint>
@@ -247,7 +248,7 @@ TEST_F(RecordingReplay, RunModeGoesOnWhileALargeRecordingLoadsAndCancelEndsTheLo
               [this, &live, &countAtCancel] {
                   ASSERT_TRUE(Loading()) << "still loading after three more replies";
                   countAtCancel = live.count();
-                  QTest::mouseClick(Progress()->findChild<QPushButton*>(), Qt::LeftButton);
+                  QTest::mouseClick(Progress()->findChild<QPushButton*>("BTNCancelReplay"), Qt::LeftButton);
               });
     WhenReady([&countAtCancel] { return countAtCancel >= 0; },
               [this] { QTest::mousePress(p().main().BTNStop, Qt::LeftButton); }, p().panel.get());
@@ -258,6 +259,62 @@ TEST_F(RecordingReplay, RunModeGoesOnWhileALargeRecordingLoadsAndCancelEndsTheLo
     EXPECT_EQ(Status(), "Replay of \"" + QDir::toNativeSeparators(big) + "\" cancelled") << Status().toStdString();
     EXPECT_EQ(FindReplayStatisticsWindow(*p().panel), nullptr);
     EXPECT_LT(live.count(), 1000) << "the live window counted no row of the file";
+}
+
+TEST_F(RecordingReplay, EscapeOnTheProgressDialogCancelsTheLoad)
+{
+    const QString big = InDir("big.csv");
+    WriteRecording(big, 1000000);  // still loading when Escape comes
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    bool pressed = false;
+    // The key goes where the user's keyboard goes: to the active window,
+    // which is to be the progress dialog once it shows, not the panel (there
+    // Escape stops a live mode).
+    WhenReady([this] { return Loading() && QApplication::activeWindow() == Progress(); }, [&pressed] {
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+        pressed = true;
+    });
+    p().panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p().panel.get()));
+    Choose("actionOpenRecording", big);
+    ASSERT_TRUE(ProcessEventsUntil([this, &pressed] { return pressed && Progress() == nullptr; }, 30.0))
+        << Status().toStdString();
+    EXPECT_EQ(Status(), "Replay of \"" + QDir::toNativeSeparators(big) + "\" cancelled");
+    EXPECT_EQ(FindReplayStatisticsWindow(*p().panel), nullptr) << "the load is gone with its dialog";
+}
+
+TEST_F(RecordingReplay, ASecondOpenWhileOneLoadsTakesItsPlace)
+{
+    const QString big = InDir("big.csv");
+    const QString small = InDir("small.csv");
+    WriteRecording(big, 1000000);  // still loading when the second comes
+    WriteRecording(small, 50);
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    // Back in the panel while the first loads, Ctrl+O again.
+    bool second = false;
+    WhenReady([this] { return Loading(); }, [this, small, &second] {
+        p().panel->activateWindow();
+        WhenReady([this] { return p().panel->isActiveWindow(); }, [this, small, &second] {
+            WhenFileDialogOpens([small](QFileDialog& dialog) {
+                dialog.findChild<QLineEdit*>("fileNameEdit")->setText(small);
+                static_cast<QDialog&>(dialog).accept();
+            });
+            QTest::keyClick(p().panel.get(), Qt::Key_O, Qt::ControlModifier);
+            second = true;
+        });
+    });
+    p().panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p().panel.get()));
+    Choose("actionOpenRecording", big);
+    ASSERT_TRUE(ProcessEventsUntil([this, &second] { return second && Progress() == nullptr; }, 30.0))
+        << Status().toStdString();
+    const StatisticsWindow* replay = FindReplayStatisticsWindow(*p().panel);
+    ASSERT_NE(replay, nullptr) << Status().toStdString();
+    EXPECT_TRUE(replay->windowTitle().endsWith("replay of small.csv"));
+    EXPECT_EQ(replay->statistics().count(), 50) << "nothing of the first file";
+    EXPECT_TRUE(Status().startsWith("Replayed \"" + QDir::toNativeSeparators(small) + "\": ")) << Status().toStdString();
 }
 
 TEST_F(RecordingReplay, WhatIsNoRecordingIsRefusedWithItsLineAndACutLastLineIsLeftOut)
@@ -285,6 +342,47 @@ TEST_F(RecordingReplay, WhatIsNoRecordingIsRefusedWithItsLineAndACutLastLineIsLe
     EXPECT_EQ(replay.statistics().count(), 29);
     EXPECT_TRUE(replay.findChild<QLabel*>("TEXTStatisticsMessage")->text().contains("line 39: cut off before its end"))
         << replay.findChild<QLabel*>("TEXTStatisticsMessage")->text().toStdString();
+}
+
+// Whether the label shows its text as it is, whatever it holds.
+bool ShowsPlain(const QLabel& label)
+{
+    return label.textFormat() == Qt::PlainText ||
+           (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text()));
+}
+
+TEST_F(RecordingReplay, AFileNameOfMarkupAndControlCharactersShowsAsItIsEverywhere)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    const QString odd = InDir("<b>night\x1b[2J.csv");
+    const QString shown = QString::fromUtf8("<b>night\u241b[2J.csv");
+    WriteRecording(odd, 200);
+    auto label = std::make_shared<std::pair<QString, bool>>();
+    WhenFileDialogOpens([this, odd, label](QFileDialog& dialog) {
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(odd);
+        static_cast<QDialog&>(dialog).accept();
+        const QLabel* progress = Progress()->findChild<QLabel*>();
+        *label = {progress->text(), ShowsPlain(*progress)};
+    });
+    p().panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p().panel.get()));
+    QTest::keyClick(p().panel.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(SettleDialogs());
+    ASSERT_TRUE(ProcessEventsUntil([this] { return FindReplayControlChartWindow(*p().panel) != nullptr; }, 30.0))
+        << Status().toStdString();
+
+    EXPECT_EQ(label->first, "Replaying " + shown + " …");
+    EXPECT_TRUE(label->second) << "the progress dialog takes no markup from a file name";
+    EXPECT_TRUE(FindReplayStatisticsWindow(*p().panel)->windowTitle().endsWith("replay of " + shown));
+    EXPECT_TRUE(FindReplayControlChartWindow(*p().panel)->windowTitle().endsWith("replay of " + shown));
+    const std::vector<QString> messages = ReplayMessages();
+    ASSERT_FALSE(messages.empty()) << "the sawtooth breaks a run rule";
+    for (const QString& message : messages)
+        EXPECT_TRUE(message.startsWith("Replay of \"" + QDir::toNativeSeparators(InDir(""))) &&
+                    message.contains(shown) && !message.contains(QChar(0x1b)))
+            << message.toStdString();
+    EXPECT_TRUE(Status().contains(shown)) << Status().toStdString();
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ std::string WithCrLf(const std::string& text)
     return crlf;
 }
 
-TEST(RecordingCsv, TheWritersRecordingComesBackRowForRowInPiecesOfAnySizeAndWithCrLf)
+TEST(RecordingCsv, TheWritersRecordingComesBackRowForRowInPiecesOfAnySizeWithCrLfAndABom)
 {
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{1} << 20}) {
         SCOPED_TRACE(piece);
@@ -117,6 +117,9 @@ TEST(RecordingCsv, TheWritersRecordingComesBackRowForRowInPiecesOfAnySizeAndWith
         const Read crlf = Parse(WithCrLf(Recording() + "\n"), piece);  // saved again by an editor, a blank line added
         EXPECT_TRUE(crlf.accepted) << crlf.error;
         ExpectRowsAsWritten(crlf, kRows);
+        const Read bom = Parse("\xEF\xBB\xBF" + WithCrLf(Recording()), piece);  // by Notepad, as UTF-8
+        EXPECT_TRUE(bom.accepted) << bom.error;
+        ExpectRowsAsWritten(bom, kRows);
     }
 }
 
@@ -181,6 +184,8 @@ TEST(RecordingCsv, WhatIsNoRecordingOfThisProgramIsRefusedNamingTheLine)
          "line 2: not a recording of this program: no '# units:' line before the column names"},
         {"strip chart", StripHistoryCsv(StripHistory{}, StripTimeline{}, Description()),
          "line 9: not a recording of this program: no column tol_px among the column names"},
+        {"no umValue", "# TARNOV measurement log\n# units: px\ntime_iso8601,time_s,Mvalue_px,tVal_px,tol_px\n",
+         "line 3: not a recording of this program: no column umValue_um among the column names"},
         {"ends in the metadata", metadataOnly,
          "line 8: not a recording of this program: it ends before the line of column names"},
         {"short row", header + row + "2026-12-19T05:05:06.789+01:00,1.0,3\n", second + "3 fields, the header has 11"},
@@ -224,6 +229,31 @@ TEST(ShiftReplay, ViolationsCarryTheRecordingsSeqAndTimeAndTheSpanIsTheRecording
     EXPECT_EQ(violations[0].completedBy.time, MeasuredAt(9));
     EXPECT_EQ(replay.statistics().count(), 10);
     EXPECT_EQ(ReplaySpan(replay), "10 measurements from " + Iso8601(MeasuredAt(0)) + " to " + Iso8601(MeasuredAt(9)));
+}
+
+// The summary counts the band changes that restarted the statistics.
+TEST(ShiftReplay, TheSummarySaysHowOftenTheBandChanged)
+{
+    struct Case {
+        std::vector<std::uint16_t> tolerances;
+        std::string said;
+    };
+    for (const Case& c : {Case{{10, 10}, ""},
+                          Case{{10, 12}, "Restarted: the band changed from 100 ± 10 to 100 ± 12 (1 band change in all)\n"},
+                          Case{{10, 12, 14}, "Restarted: the band changed from 100 ± 12 to 100 ± 14 (2 band changes in all)\n"}}) {
+        ShiftReplay replay;
+        for (std::size_t i = 0; i < c.tolerances.size(); ++i) {
+            MeasurementValues m;
+            m.Mvalue = 100;
+            m.tVal = 100;
+            m.tol = c.tolerances[i];
+            replay.Take(i + 1, MeasuredAt(static_cast<int>(i)), m);
+        }
+        const std::string summary = ReplaySummary(replay);
+        const std::size_t afterSpan = summary.find('\n') + 1;
+        EXPECT_EQ(summary.substr(afterSpan, c.said.size()), c.said);
+        EXPECT_EQ(summary.find(" in all)") != std::string::npos, !c.said.empty()) << summary;
+    }
 }
 
 }  // namespace

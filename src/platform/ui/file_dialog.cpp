@@ -33,14 +33,34 @@ void SetUpFor(QFileDialog& dialog, FileSelectButton button)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, saving);
 }
 
-// Asks whether path, which exists, is to be replaced: Yes chooses it, No
-// opens the file dialog again on the same name.
-void AskToReplace(QWidget* parent, const FileSelectRequest& request, const QString& path, const FileChosen& chosen,
-                  const std::function<void()>& cancelled)
+// Of path and the files written beside it, those that exist already.
+QStringList ExistingOf(const QString& path, const AlsoWritten& alsoWritten)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, request.title,
-                                QObject::tr("%1 already exists.\nDo you want to replace it?")
-                                    .arg(QFileInfo(path).fileName()),
+    QStringList paths{path};
+    if (alsoWritten)
+        paths += alsoWritten(path);
+    QStringList existing;
+    for (const QString& one : paths)
+        if (QFileInfo::exists(one))
+            existing << QFileInfo(one).fileName();
+    return existing;
+}
+
+// "a.csv already exists.", "a.csv and b.csv already exist."
+QString ReplaceQuestion(const QStringList& names)
+{
+    if (names.size() == 1)
+        return QObject::tr("%1 already exists.\nDo you want to replace it?").arg(names.front());
+    const QString all = names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QObject::tr(" and ") + names.back();
+    return QObject::tr("%1 already exist.\nDo you want to replace them?").arg(all);
+}
+
+// Asks whether the files named, which exist, are to be replaced: Yes
+// chooses path, No opens the file dialog again on the same name.
+void AskToReplace(QWidget* parent, const FileSelectRequest& request, const QString& path, const QStringList& existing,
+                  const FileChosen& chosen, const std::function<void()>& cancelled)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, request.title, ReplaceQuestion(existing),
                                 QMessageBox::Yes | QMessageBox::No, parent);
     box->setObjectName(QStringLiteral("DIALOGReplaceFile"));
     box->setTextFormat(Qt::PlainText);  // a file name is no markup
@@ -79,8 +99,8 @@ void FileSelectPopup(QWidget* parent, const FileSelectRequest& request, FileChos
             return;
         }
         const QString path = WithExtension(file, extension);
-        if (QFileInfo::exists(path))
-            AskToReplace(parent, request, path, chosen, cancelled);
+        if (const QStringList existing = ExistingOf(path, request.alsoWritten); !existing.isEmpty())
+            AskToReplace(parent, request, path, existing, chosen, cancelled);
         else
             chosen(path);
     });

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,12 +23,17 @@ enum class FileSelectButton {
     Load,  // loading: an existing file
 };
 
+// Saving: the other files a choice of path writes beside it (a second
+// table of the same export), so that the replace question names them too.
+using AlsoWritten = std::function<QStringList(const QString& path)>;
+
 struct FileSelectRequest {
     QString directory;        // where the dialog opens
     QString defaultFileName;  // the name it proposes
     QString filter;           // one pattern, "*.ext": the files listed
     QString title;
     FileSelectButton button = FileSelectButton::Ok;
+    AlsoWritten alsoWritten{};  // none when not given
 };
 
 // The full path of the file chosen.
@@ -36,7 +42,8 @@ using FileChosen = std::function<void(const QString& path)>;
 // Opens the dialog, window-modal over parent, and returns. chosen runs once
 // the user has chosen a file, cancelled (when given) once they cancel.
 // Saving, the name the file gets (with the extension added) is the one the
-// user is asked about when it exists already.
+// user is asked about when it exists already, together with those of the
+// request's other files that exist.
 void FileSelectPopup(QWidget* parent, const FileSelectRequest& request, FileChosen chosen,
                      std::function<void()> cancelled = {});
 
