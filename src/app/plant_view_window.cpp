@@ -181,11 +181,14 @@ void PlantViewWindow::ShowState(bool subscribed)
         alarms += look == TileLook::Alarm;
         silent += look == TileLook::Silent;
     }
-    state_->setText(tr("Subscribed to %1: %2 sensors, %3 with an alarm, %4 offline or silent")
-                        .arg(filter)
-                        .arg(model_->rowCount())
-                        .arg(alarms)
-                        .arg(silent));
+    QString text = tr("Subscribed to %1: %2 sensors, %3 with an alarm, %4 offline or silent")
+                       .arg(filter)
+                       .arg(model_->rowCount())
+                       .arg(alarms)
+                       .arg(silent);
+    if (model_->intake().refused() > 0)
+        text += tr("; no new tiles past %1 sensors").arg(PlantIntake::kMostTiles);
+    state_->setText(text);
 }
 
 void PlantViewWindow::ShowDetails(const QModelIndex& index)

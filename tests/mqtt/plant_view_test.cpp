@@ -203,5 +203,21 @@ TEST_F(PlantViewTest, CountsEveryMeasurementAndShowsAlarmsOfflineAndTheOrderOfTr
     EXPECT_EQ(Count("line-b"), kPublished);
 }
 
+TEST_F(PlantViewTest, AFloodOfMadeUpIdsStopsAtTheBoundOfTilesAndTheViewSaysSo)
+{
+    RawPublisher stranger(broker_);
+    const auto topic = [](std::size_t i) { return "plant/hall-1/made-up-" + std::to_string(i) + "/status"; };
+    for (std::size_t i = 0; i < PlantIntake::kMostTiles; ++i)
+        stranger.Publish(topic(i), "online");
+    ASSERT_TRUE(ProcessEventsUntil([this] { return model().rowCount() == int(PlantIntake::kMostTiles); }, 60));
+    EXPECT_FALSE(State().contains("no new tiles")) << State().toStdString();
+
+    stranger.Publish(topic(PlantIntake::kMostTiles), "online");
+    ASSERT_TRUE(ProcessEventsUntil([this] { return State().contains("no new tiles"); }, 30)) << State().toStdString();
+    EXPECT_EQ(State().toStdString(), "Subscribed to plant/hall-1/+/+: 1000 sensors, 0 with an alarm, 0 offline or "
+                                     "silent; no new tiles past 1000 sensors");
+    EXPECT_EQ(model().rowCount(), int(PlantIntake::kMostTiles));
+}
+
 }  // namespace
 }  // namespace tarnov::testing
