@@ -128,6 +128,7 @@ void PlantViewWindow::Subscribe()
         state_->setText(QString::fromStdString(error));
         return;
     }
+    take_.stop();  // nothing to take from until a new subscriber has started
     subscriber_.reset();  // the old subscription ends before the new one starts
     delete details_;
     details_ = nullptr;
