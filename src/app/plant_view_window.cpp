@@ -51,6 +51,7 @@ PlantViewWindow::PlantViewWindow(QWidget* parent, const PublishSettings& setting
 
     tiles_->setObjectName(QStringLiteral("plantTiles"));
     tiles_->setAccessibleName(tr("Sensors"));
+    tiles_->setToolTip(tr("A click or Enter on a tile shows its details"));
     tiles_->setViewMode(QListView::IconMode);
     tiles_->setMovement(QListView::Static);
     tiles_->setResizeMode(QListView::Adjust);
@@ -91,11 +92,13 @@ QWidget* PlantViewWindow::makeControls()
     prefix_->setToolTip(tr("The topic levels before the sensor id; the tiles show every sensor under it"));
     auto* subscribe = new QPushButton(tr("&Subscribe"), row);
     subscribe->setObjectName(QStringLiteral("plantSubscribe"));
+    subscribe->setToolTip(tr("Subscribes under the prefix entered; the tiles start afresh"));
     subscribe->setEnabled(config_.has_value());
     connect(subscribe, &QPushButton::clicked, this, &PlantViewWindow::Subscribe);
     connect(prefix_, &QLineEdit::returnPressed, this, &PlantViewWindow::Subscribe);
     sort_->setObjectName(QStringLiteral("plantSort"));
     sort_->setAccessibleName(tr("Order of the tiles"));
+    sort_->setToolTip(tr("By state: alarms first, then offline or silent, then in control, each by id"));
     sort_->addItem(tr("by state"), static_cast<int>(TileSort::ByState));
     sort_->addItem(tr("by id"), static_cast<int>(TileSort::ById));
     connect(sort_, &QComboBox::currentIndexChanged, this,
