@@ -143,6 +143,7 @@ void PlantViewWindow::Subscribe()
     delete model_;
     model_ = fresh;
     lastEvent_.clear();
+    oversized_ = 0;
     subscriber_ = SubscriberThread::Start(*address, config_->credentials, config_->caFile, error);
     if (!subscriber_) {
         state_->setText(QString::fromStdString(error));
@@ -165,6 +166,7 @@ void PlantViewWindow::TakeArrived()
     }
     if (!taken.events.empty())
         lastEvent_ = QString::fromStdString(taken.events.back());
+    oversized_ = taken.oversized;
     ShowState(taken.subscribed);
     if (details_)
         details_->Follow(now);
@@ -192,6 +194,8 @@ void PlantViewWindow::ShowState(bool subscribed)
                        .arg(silent);
     if (model_->intake().refused() > 0)
         text += tr("; no new tiles past %1 sensors").arg(PlantIntake::kMostTiles);
+    if (oversized_ > 0)
+        text += tr("; messages over %1 KiB left out: %2").arg(SubscriberThread::kLargestPayload / 1024).arg(oversized_);
     state_->setText(text);
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,7 @@ private:
     PlantDetailsDialog* details_ = nullptr;
     std::unique_ptr<SubscriberThread> subscriber_;
     QString lastEvent_;
+    std::uint64_t oversized_ = 0;  // messages the subscriber left out for their size
     double refreshed_ = 0.0;  // when the tiles were last told
     QTimer take_;
 };
