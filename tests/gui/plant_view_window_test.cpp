@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plant view's window on its own, without a broker that answers: what
-// it does when the broker of the settings can no longer be used.
+// The plant view's window and details on their own, without a broker that
+// answers: a broker that can no longer be used, and a sensor id as it came.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,8 +8,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
+#include "app/plant_details_dialog.h"
+#include "app/plant_tile_model.h"
 #include "app/plant_view_window.h"
+#include "publish/mqtt_messages.h"
 #include "support/simulated_sensor.h"
 
 namespace tarnov::testing {
@@ -41,6 +45,20 @@ TEST(PlantViewWindow, SubscribingAgainToABrokerThatCannotBeUsedAnyMoreSaysWhyAnd
     QTest::qWait(3 * kPlantViewTakeMilliseconds);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(state->text(), refusal) << "the reason stays in sight";
+}
+
+// An id is whatever a publisher put in its topic.
+TEST(PlantViewWindow, TheDetailsTitleShowsTheSensorIdAsItIs)
+{
+    PlantTileModel model;
+    const std::string id = "cell[*]7 <b>north</b>";
+    MeasurementValues m;
+    model.Take({{{id, "measurement"}, MeasurementMessage(1, WallTime{}, m), false}}, 1.0);
+    PlantDetailsDialog details(nullptr, model);
+    details.ShowSensor(id, 1.0);
+    ASSERT_NE(details.windowHandle(), nullptr);
+    EXPECT_EQ(details.windowHandle()->title().toStdString(), "TARNOV-Derar: plant view, " + id);
+    EXPECT_TRUE(details.text().startsWith(QString::fromStdString(id + "\n")));
 }
 
 }  // namespace
