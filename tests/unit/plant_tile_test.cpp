@@ -113,6 +113,12 @@ TEST(PlantTile, CountsEveryMeasurementAndKeepsTheLastAlarms)
     ASSERT_EQ(tile.alarms().size(), PlantTile::kAlarmsKept);
     EXPECT_EQ(tile.alarms().front().seq, 3u);
     EXPECT_EQ(tile.alarms().back().seq, PlantTile::kAlarmsKept + 2);
+    // Brought again by QoS 1 after its publisher's reconnection; another rule at that seq is an alarm of its own.
+    tile.TakeAlarm({"Rule 2", 5, "t", 0}, 0.0);
+    EXPECT_EQ(tile.alarmCount(), static_cast<std::int64_t>(PlantTile::kAlarmsKept + 2));
+    tile.TakeAlarm({"Rule 3", 5, "t", 0}, 0.0);
+    EXPECT_EQ(tile.alarmCount(), static_cast<std::int64_t>(PlantTile::kAlarmsKept + 3));
+    EXPECT_EQ(tile.alarms().back().rule, "Rule 3");
 }
 
 TEST(PlantTile, OrderPutsTroubleFirstThenSilentThenInControlEachById)
