@@ -128,9 +128,12 @@ void PlantViewWindow::Subscribe()
     std::string error;
     const auto address = WithPrefix(config_->address, prefix_->text(), error);
     if (!address) {
-        state_->setText(QString::fromStdString(error));
+        // Said until another prefix is subscribed to: the old subscription goes on, and tells its state.
+        prefixRefusal_ = QString::fromStdString(error);
+        state_->setText(prefixRefusal_);
         return;
     }
+    prefixRefusal_.clear();
     take_.stop();  // nothing to take from until a new subscriber has started
     subscriber_.reset();  // the old subscription ends before the new one starts
     delete details_;
@@ -174,12 +177,21 @@ void PlantViewWindow::TakeArrived()
 
 void PlantViewWindow::ShowState(bool subscribed)
 {
+    QString text = subscribed ? SubscribedText() : SubscribingText();
+    if (!prefixRefusal_.isEmpty())
+        text += QLatin1Char('\n') + prefixRefusal_;
+    state_->setText(text);
+}
+
+QString PlantViewWindow::SubscribingText() const
+{
+    return tr("Subscribing to %1…").arg(QString::fromStdString(EverySensorFilter(config_->address))) +
+           (lastEvent_.isEmpty() ? QString() : QStringLiteral(" ") + lastEvent_);
+}
+
+QString PlantViewWindow::SubscribedText() const
+{
     const QString filter = QString::fromStdString(EverySensorFilter(config_->address));
-    if (!subscribed) {
-        state_->setText(tr("Subscribing to %1…").arg(filter) +
-                        (lastEvent_.isEmpty() ? QString() : QStringLiteral(" ") + lastEvent_));
-        return;
-    }
     int alarms = 0;
     int silent = 0;
     for (int row = 0; row < model_->rowCount(); ++row) {
@@ -196,7 +208,7 @@ void PlantViewWindow::ShowState(bool subscribed)
         text += tr("; no new tiles past %1 sensors").arg(PlantIntake::kMostTiles);
     if (oversized_ > 0)
         text += tr("; messages over %1 KiB left out: %2").arg(SubscriberThread::kLargestPayload / 1024).arg(oversized_);
-    state_->setText(text);
+    return text;
 }
 
 void PlantViewWindow::ShowDetails(const QModelIndex& index)

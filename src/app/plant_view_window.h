@@ -50,6 +50,8 @@ private:
     QWidget* makeControls();
     void TakeArrived();
     void ShowState(bool subscribed);
+    QString SubscribingText() const;
+    QString SubscribedText() const;
     void ShowDetails(const QModelIndex& index);
 
     std::optional<PublisherConfig> config_;  // the broker; nullopt when the settings name none that can be used
@@ -62,6 +64,7 @@ private:
     PlantDetailsDialog* details_ = nullptr;
     std::unique_ptr<SubscriberThread> subscriber_;
     QString lastEvent_;
+    QString prefixRefusal_;  // why the prefix entered last was not subscribed to
     std::uint64_t oversized_ = 0;  // messages the subscriber left out for their size
     double refreshed_ = 0.0;  // when the tiles were last told
     QTimer take_;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +46,30 @@ TEST(PlantViewWindow, SubscribingAgainToABrokerThatCannotBeUsedAnyMoreSaysWhyAnd
     QTest::qWait(3 * kPlantViewTakeMilliseconds);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(state->text(), refusal) << "the reason stays in sight";
+}
+
+TEST(PlantViewWindow, APrefixThatCannotBeSubscribedToStaysSaidWhileTheOldSubscriptionGoesOn)
+{
+    PublishSettings settings;
+    settings.url = "mqtt://127.0.0.1:1/plant";
+    PlantViewWindow window(nullptr, settings, [] { return 100.0; });
+    window.show();
+    auto* prefix = window.findChild<QLineEdit*>("plantPrefix");
+    auto* state = window.findChild<QLabel*>("plantState");
+    prefix->setFocus();
+    prefix->selectAll();
+    QTest::keyClicks(prefix, "hall#1");
+    QTest::keyClick(prefix, Qt::Key_Return);
+    const QString refusal = "the topic prefix \"hall#1\" may hold no '+', '#', '?' or control characters";
+    EXPECT_EQ(state->text(), refusal);
+    QTest::qWait(3 * kPlantViewTakeMilliseconds);  // the state told again by the rhythm of taking
+    EXPECT_TRUE(state->text().startsWith("Subscribing to plant/+/+")) << state->text().toStdString();
+    EXPECT_TRUE(state->text().endsWith("\n" + refusal)) << state->text().toStdString();
+
+    prefix->selectAll();
+    QTest::keyClicks(prefix, "hall-1");
+    QTest::keyClick(prefix, Qt::Key_Return);
+    EXPECT_EQ(state->text(), "Subscribing to hall-1/+/+…");
 }
 
 // An id is whatever a publisher put in its topic.
