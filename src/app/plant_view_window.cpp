@@ -37,7 +37,7 @@ std::optional<MqttAddress> WithPrefix(const MqttAddress& address, const QString&
 }  // namespace
 
 PlantViewWindow::PlantViewWindow(QWidget* parent, const PublishSettings& settings, Clock clock)
-    : QWidget(parent, Qt::Window), clock_(std::move(clock)), prefix_(new QLineEdit(this)),
+    : QWidget(parent, Qt::Window), settings_(settings), clock_(std::move(clock)), prefix_(new QLineEdit(this)),
       sort_(new QComboBox(this)), state_(new QLabel(this)), model_(new PlantTileModel(this)),
       tiles_(new QListView(this))
 {
@@ -221,9 +221,19 @@ void PlantViewWindow::ShowDetails(const QModelIndex& index)
     details_->ShowSensor(tile->sensorId(), clock_());
 }
 
+bool PlantViewWindow::SameBroker(const PublishSettings& settings) const
+{
+    return settings.url == settings_.url && settings.credentialsFile == settings_.credentialsFile &&
+           settings.caFile == settings_.caFile;
+}
+
 void ShowPlantViewWindow(QWidget& parent, const PublishSettings& settings)
 {
     PlantViewWindow* window = FindPlantViewWindow(parent);
+    if (window && !window->SameBroker(settings)) {
+        delete window;  // its subscription ends with it
+        window = nullptr;
+    }
     if (!window)
         window = new PlantViewWindow(&parent, settings, [] { return platform::Timer(); });
     window->show();

@@ -42,6 +42,9 @@ public:
     // Subscribes anew under the prefix entered; the tiles start afresh.
     void Subscribe();
 
+    // Whether settings name the broker this window was made for.
+    bool SameBroker(const PublishSettings& settings) const;
+
     const PlantTileModel& model() const { return *model_; }
     QListView& tiles() { return *tiles_; }
     PlantDetailsDialog* details() const { return details_; }
@@ -54,6 +57,7 @@ private:
     QString SubscribedText() const;
     void ShowDetails(const QModelIndex& index);
 
+    PublishSettings settings_;               // what the window was made from
     std::optional<PublisherConfig> config_;  // the broker; nullopt when the settings name none that can be used
     Clock clock_;
     QLineEdit* prefix_;
@@ -70,7 +74,8 @@ private:
     QTimer take_;
 };
 
-// Opens the window (one per program, a child of parent) with the broker of settings.
+// Opens the window (one per program, a child of parent) with the broker of
+// settings; one open on another broker gives way to a new one.
 void ShowPlantViewWindow(QWidget& parent, const PublishSettings& settings);
 PlantViewWindow* FindPlantViewWindow(QWidget& parent);
 
