@@ -7,6 +7,7 @@
 
 #include "app/plant_tile_model.h"
 #include "model/plant_tile_text.h"
+#include "platform/ui/plain_text.h"
 
 namespace tarnov {
 
@@ -39,7 +40,8 @@ void PlantDetailsDialog::Follow(double now)
     const PlantTile* tile = model_.intake().Find(sensorId_);
     if (!tile || !isVisible())
         return;
-    setWindowTitle(tr("Plant view, %1").arg(QString::fromStdString(TileLines(*tile, now).front())));
+    setWindowTitle(platform::PlainWindowTitle(
+        tr("Plant view, %1").arg(QString::fromStdString(TileLines(*tile, now).front()))));
     QString text;
     for (const std::string& line : TileDetailLines(*tile, now))
         text += QString::fromStdString(line) + QLatin1Char('\n');

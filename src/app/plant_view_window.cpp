@@ -37,7 +37,7 @@ std::optional<MqttAddress> WithPrefix(const MqttAddress& address, const QString&
 }  // namespace
 
 PlantViewWindow::PlantViewWindow(QWidget* parent, const PublishSettings& settings, Clock clock)
-    : QWidget(parent, Qt::Window), clock_(std::move(clock)), prefix_(new QLineEdit(this)),
+    : QWidget(parent, Qt::Window), settings_(settings), clock_(std::move(clock)), prefix_(new QLineEdit(this)),
       sort_(new QComboBox(this)), state_(new QLabel(this)), model_(new PlantTileModel(this)),
       tiles_(new QListView(this))
 {
@@ -51,6 +51,7 @@ PlantViewWindow::PlantViewWindow(QWidget* parent, const PublishSettings& setting
 
     tiles_->setObjectName(QStringLiteral("plantTiles"));
     tiles_->setAccessibleName(tr("Sensors"));
+    tiles_->setToolTip(tr("A click or Enter on a tile shows its details"));
     tiles_->setViewMode(QListView::IconMode);
     tiles_->setMovement(QListView::Static);
     tiles_->setResizeMode(QListView::Adjust);
@@ -91,11 +92,13 @@ QWidget* PlantViewWindow::makeControls()
     prefix_->setToolTip(tr("The topic levels before the sensor id; the tiles show every sensor under it"));
     auto* subscribe = new QPushButton(tr("&Subscribe"), row);
     subscribe->setObjectName(QStringLiteral("plantSubscribe"));
+    subscribe->setToolTip(tr("Subscribes under the prefix entered; the tiles start afresh"));
     subscribe->setEnabled(config_.has_value());
     connect(subscribe, &QPushButton::clicked, this, &PlantViewWindow::Subscribe);
     connect(prefix_, &QLineEdit::returnPressed, this, &PlantViewWindow::Subscribe);
     sort_->setObjectName(QStringLiteral("plantSort"));
     sort_->setAccessibleName(tr("Order of the tiles"));
+    sort_->setToolTip(tr("By state: alarms first, then offline or silent, then in control, each by id"));
     sort_->addItem(tr("by state"), static_cast<int>(TileSort::ByState));
     sort_->addItem(tr("by id"), static_cast<int>(TileSort::ById));
     connect(sort_, &QComboBox::currentIndexChanged, this,
@@ -125,9 +128,13 @@ void PlantViewWindow::Subscribe()
     std::string error;
     const auto address = WithPrefix(config_->address, prefix_->text(), error);
     if (!address) {
-        state_->setText(QString::fromStdString(error));
+        // Said until another prefix is subscribed to: the old subscription goes on, and tells its state.
+        prefixRefusal_ = QString::fromStdString(error);
+        state_->setText(prefixRefusal_);
         return;
     }
+    prefixRefusal_.clear();
+    take_.stop();  // nothing to take from until a new subscriber has started
     subscriber_.reset();  // the old subscription ends before the new one starts
     delete details_;
     details_ = nullptr;
@@ -139,6 +146,7 @@ void PlantViewWindow::Subscribe()
     delete model_;
     model_ = fresh;
     lastEvent_.clear();
+    oversized_ = 0;
     subscriber_ = SubscriberThread::Start(*address, config_->credentials, config_->caFile, error);
     if (!subscriber_) {
         state_->setText(QString::fromStdString(error));
@@ -161,6 +169,7 @@ void PlantViewWindow::TakeArrived()
     }
     if (!taken.events.empty())
         lastEvent_ = QString::fromStdString(taken.events.back());
+    oversized_ = taken.oversized;
     ShowState(taken.subscribed);
     if (details_)
         details_->Follow(now);
@@ -168,12 +177,21 @@ void PlantViewWindow::TakeArrived()
 
 void PlantViewWindow::ShowState(bool subscribed)
 {
+    QString text = subscribed ? SubscribedText() : SubscribingText();
+    if (!prefixRefusal_.isEmpty())
+        text += QLatin1Char('\n') + prefixRefusal_;
+    state_->setText(text);
+}
+
+QString PlantViewWindow::SubscribingText() const
+{
+    return tr("Subscribing to %1…").arg(QString::fromStdString(EverySensorFilter(config_->address))) +
+           (lastEvent_.isEmpty() ? QString() : QStringLiteral(" ") + lastEvent_);
+}
+
+QString PlantViewWindow::SubscribedText() const
+{
     const QString filter = QString::fromStdString(EverySensorFilter(config_->address));
-    if (!subscribed) {
-        state_->setText(tr("Subscribing to %1…").arg(filter) +
-                        (lastEvent_.isEmpty() ? QString() : QStringLiteral(" ") + lastEvent_));
-        return;
-    }
     int alarms = 0;
     int silent = 0;
     for (int row = 0; row < model_->rowCount(); ++row) {
@@ -181,11 +199,16 @@ void PlantViewWindow::ShowState(bool subscribed)
         alarms += look == TileLook::Alarm;
         silent += look == TileLook::Silent;
     }
-    state_->setText(tr("Subscribed to %1: %2 sensors, %3 with an alarm, %4 offline or silent")
-                        .arg(filter)
-                        .arg(model_->rowCount())
-                        .arg(alarms)
-                        .arg(silent));
+    QString text = tr("Subscribed to %1: %2 sensors, %3 with an alarm, %4 offline or silent")
+                       .arg(filter)
+                       .arg(model_->rowCount())
+                       .arg(alarms)
+                       .arg(silent);
+    if (model_->intake().refused() > 0)
+        text += tr("; no new tiles past %1 sensors").arg(PlantIntake::kMostTiles);
+    if (oversized_ > 0)
+        text += tr("; messages over %1 KiB left out: %2").arg(SubscriberThread::kLargestPayload / 1024).arg(oversized_);
+    return text;
 }
 
 void PlantViewWindow::ShowDetails(const QModelIndex& index)
@@ -198,9 +221,19 @@ void PlantViewWindow::ShowDetails(const QModelIndex& index)
     details_->ShowSensor(tile->sensorId(), clock_());
 }
 
+bool PlantViewWindow::SameBroker(const PublishSettings& settings) const
+{
+    return settings.url == settings_.url && settings.credentialsFile == settings_.credentialsFile &&
+           settings.caFile == settings_.caFile;
+}
+
 void ShowPlantViewWindow(QWidget& parent, const PublishSettings& settings)
 {
     PlantViewWindow* window = FindPlantViewWindow(parent);
+    if (window && !window->SameBroker(settings)) {
+        delete window;  // its subscription ends with it
+        window = nullptr;
+    }
     if (!window)
         window = new PlantViewWindow(&parent, settings, [] { return platform::Timer(); });
     window->show();

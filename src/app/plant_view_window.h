@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ public:
     // Subscribes anew under the prefix entered; the tiles start afresh.
     void Subscribe();
 
+    // Whether settings name the broker this window was made for.
+    bool SameBroker(const PublishSettings& settings) const;
+
     const PlantTileModel& model() const { return *model_; }
     QListView& tiles() { return *tiles_; }
     PlantDetailsDialog* details() const { return details_; }
@@ -49,8 +53,11 @@ private:
     QWidget* makeControls();
     void TakeArrived();
     void ShowState(bool subscribed);
+    QString SubscribingText() const;
+    QString SubscribedText() const;
     void ShowDetails(const QModelIndex& index);
 
+    PublishSettings settings_;               // what the window was made from
     std::optional<PublisherConfig> config_;  // the broker; nullopt when the settings name none that can be used
     Clock clock_;
     QLineEdit* prefix_;
@@ -61,11 +68,14 @@ private:
     PlantDetailsDialog* details_ = nullptr;
     std::unique_ptr<SubscriberThread> subscriber_;
     QString lastEvent_;
+    QString prefixRefusal_;  // why the prefix entered last was not subscribed to
+    std::uint64_t oversized_ = 0;  // messages the subscriber left out for their size
     double refreshed_ = 0.0;  // when the tiles were last told
     QTimer take_;
 };
 
-// Opens the window (one per program, a child of parent) with the broker of settings.
+// Opens the window (one per program, a child of parent) with the broker of
+// settings; one open on another broker gives way to a new one.
 void ShowPlantViewWindow(QWidget& parent, const PublishSettings& settings);
 PlantViewWindow* FindPlantViewWindow(QWidget& parent);
 

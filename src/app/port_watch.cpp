@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <algorithm>
+
 #include "app/port_ring.h"
 #include "app/port_setup.h"
 #include "app/program.h"
@@ -11,6 +13,7 @@
 #include "platform/io/com_services.h"
 #include "platform/io/port_address.h"
 #include "platform/io/port_directory.h"
+#include "platform/io/timing.h"
 
 namespace tarnov {
 namespace {
@@ -78,7 +81,7 @@ bool PortWatch::Waiting() const
 
 void PortWatch::Look()
 {
-    if (!Waiting())
+    if (!Waiting() || platform::Timer() < nextTry_)
         return;
     if (platform::IsTcpPortName(inUse_->systemLocation)) {
         ProbeServer();
@@ -111,7 +114,15 @@ void PortWatch::Reconnect(int number)
         InitRS232(p_, number);
         if (p_.link.line.IsOpen())
             ShowStatus(p_.link, device + " is back, reconnected: " + p_.link.szStatus);
+        PauseAfter(p_.link.line.IsOpen());
     });
+}
+
+void PortWatch::PauseAfter(bool reconnected)
+{
+    const double interval = std::chrono::duration<double>(kPortWatchInterval).count();
+    pause_ = reconnected ? 0.0 : std::min(std::max(2 * pause_, 2 * interval), kLongestReconnectPauseSeconds);
+    nextTry_ = platform::Timer() + pause_;
 }
 
 void InstallPortWatch(Program& p)

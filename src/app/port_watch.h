@@ -30,6 +30,11 @@ struct Program;
 
 // How often a lost port is looked for.
 inline constexpr std::chrono::milliseconds kPortWatchInterval{500};
+// A port whose set-up loses it again (a server that closes every connection
+// at once, an adapter that drops off as soon as it is used) is tried again
+// after a pause that doubles up to this, so that the watch does not hammer
+// it and the status line with a try twice a second.
+inline constexpr double kLongestReconnectPauseSeconds = 8.0;
 
 class PortWatch : public QObject {
     Q_OBJECT
@@ -52,6 +57,7 @@ private:
     void Reconnect(int number);
     bool Waiting() const;
     void ProbeServer();
+    void PauseAfter(bool reconnected);  // after a set-up it ran
 
 
     Program& p_;
@@ -61,6 +67,8 @@ private:
     QTcpSocket probe_;
     std::optional<platform::PortFacts> inUse_;  // the adapter of the port last open
     bool reconnect_ = true;
+    double pause_ = 0.0;      // seconds before the next try, after a set-up that lost the port again
+    double nextTry_ = 0.0;    // platform::Timer() of the next look that may reconnect
 };
 
 // Starts the watch on the link of p.

@@ -26,6 +26,11 @@ void PlantTile::TakeStatus(const std::string& payload, double now)
 void PlantTile::TakeAlarm(PlantAlarm alarm, double now)
 {
     Heard(now);
+    // QoS 1 brings an alarm again when its publisher sends it anew after a
+    // lost connection; a rule is broken by one measurement once.
+    const auto same = [&alarm](const PlantAlarm& kept) { return kept.seq == alarm.seq && kept.rule == alarm.rule; };
+    if (std::any_of(alarms_.begin(), alarms_.end(), same))
+        return;
     ++alarmCount_;
     openRule_ = alarm.rule;
     alarms_.push_back(std::move(alarm));

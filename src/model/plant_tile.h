@@ -38,7 +38,7 @@ public:
 
     void TakeMeasurement(std::uint64_t seq, const std::string& time, const MeasurementValues& m, double now);
     void TakeStatus(const std::string& payload, double now);  // "online" or "offline"
-    void TakeAlarm(PlantAlarm alarm, double now);
+    void TakeAlarm(PlantAlarm alarm, double now);  // one of the alarms kept again (same rule and seq) counts once
     // The retained state: "in control" (openRule empty) or the rule still open.
     void TakeState(const std::string& openRule, double now);
     void TakeOther(double now);  // any other message (the info): the publisher is alive

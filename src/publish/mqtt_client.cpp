@@ -237,7 +237,10 @@ void MqttClient::Subscribe(const std::string& filter)
 void MqttClient::Disconnect(std::chrono::milliseconds patience)
 {
     disconnecting_ = true;
-    if (!open())
+    // A connection the broker has not accepted holds no will to drop, and
+    // a handshake that hangs (a broker switched off) would keep the caller,
+    // a window being closed too, for the whole patience.
+    if (!open() || !accepted_)
         return;
     mosquitto_disconnect(mosq_);
     const auto until = std::chrono::steady_clock::now() + patience;

@@ -73,7 +73,8 @@ public:
     std::optional<int> Publish(const std::string& topic, const std::string& payload, bool retain);
     void Subscribe(const std::string& filter);  // QoS 1
 
-    // A clean end: the broker drops the will. Waits up to patience for it to go out.
+    // A clean end: the broker drops the will. Waits up to patience for it to
+    // go out; at once when the broker has not accepted the connection.
     void Disconnect(std::chrono::milliseconds patience);
 
 private:

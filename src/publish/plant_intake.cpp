@@ -26,20 +26,18 @@ std::optional<std::size_t> PlantIntake::Take(const MqttSubscriber::Message& mess
     if (!KnownKind(kind))
         return std::nullopt;
     const std::string& id = message.topic.sensorId;
-    PlantTile& tile = TileOf(id);
-    if (kind == "measurement" && !TakeMeasurement(tile, message.payload, now))
+    const std::string& payload = message.payload;
+    bool taken = false;
+    if (kind == "measurement")
+        taken = TakeMeasurement(id, payload, now);
+    else if (kind == "alarm")
+        taken = TakeAlarm(id, payload, now);
+    else if (kind == "state")
+        taken = TakeState(id, payload, now);
+    else
+        taken = TakeStatusOrInfo(id, kind, payload, now);
+    if (!taken)
         return std::nullopt;
-    if (kind == "alarm" && !TakeAlarm(tile, message.payload, now))
-        return std::nullopt;
-    if (kind == "state" && !TakeState(tile, message.payload, now))
-        return std::nullopt;
-    if (kind == "status")
-        tile.TakeStatus(message.payload, now);
-    if (kind == "info") {
-        if (const auto started = ParseInfoStarted(message.payload))
-            seqs_.Started(id, *started);
-        tile.TakeOther(now);
-    }
     return index_.at(id);
 }
 
@@ -49,46 +47,76 @@ const PlantTile* PlantIntake::Find(const std::string& sensorId) const
     return found == index_.end() ? nullptr : tiles_[found->second].get();
 }
 
-PlantTile& PlantIntake::TileOf(const std::string& sensorId)
+PlantTile* PlantIntake::TileOf(const std::string& sensorId)
 {
-    const auto [at, made] = index_.try_emplace(sensorId, tiles_.size());
-    if (made)
-        tiles_.push_back(std::make_unique<PlantTile>(sensorId));
-    return *tiles_[at->second];
+    if (const auto found = index_.find(sensorId); found != index_.end())
+        return tiles_[found->second].get();
+    if (tiles_.size() >= kMostTiles) {
+        ++refused_;
+        return nullptr;
+    }
+    index_.emplace(sensorId, tiles_.size());
+    tiles_.push_back(std::make_unique<PlantTile>(sensorId));
+    return tiles_.back().get();
 }
 
-bool PlantIntake::TakeMeasurement(PlantTile& tile, const std::string& payload, double now)
+bool PlantIntake::Unreadable()
+{
+    ++unreadable_;
+    return false;
+}
+
+bool PlantIntake::TakeMeasurement(const std::string& id, const std::string& payload, double now)
 {
     const auto message = ParseMeasurementMessage(payload);
-    if (!message) {
-        ++unreadable_;
+    if (!message)
+        return Unreadable();
+    PlantTile* tile = TileOf(id);
+    if (!tile)
         return false;
-    }
-    if (seqs_.Take(tile.sensorId(), message->seq, now).verdict == SequenceAccounting::Verdict::Redelivery)
+    if (seqs_.Take(id, message->seq, now).verdict == SequenceAccounting::Verdict::Redelivery)
         return false;
-    tile.TakeMeasurement(message->seq, message->time, message->values, now);
+    tile->TakeMeasurement(message->seq, message->time, message->values, now);
     return true;
 }
 
-bool PlantIntake::TakeAlarm(PlantTile& tile, const std::string& payload, double now)
+bool PlantIntake::TakeAlarm(const std::string& id, const std::string& payload, double now)
 {
     const auto alarm = ParseAlarmMessage(payload);
-    if (!alarm) {
-        ++unreadable_;
+    if (!alarm)
+        return Unreadable();
+    PlantTile* tile = TileOf(id);
+    if (!tile)
         return false;
-    }
-    tile.TakeAlarm({RuleText(*alarm), alarm->seq, alarm->time, alarm->value}, now);
+    tile->TakeAlarm({RuleText(*alarm), alarm->seq, alarm->time, alarm->value}, now);
     return true;
 }
 
-bool PlantIntake::TakeState(PlantTile& tile, const std::string& payload, double now)
+bool PlantIntake::TakeState(const std::string& id, const std::string& payload, double now)
 {
     const auto state = ParseStateMessage(payload);
-    if (!state) {
-        ++unreadable_;
+    if (!state)
+        return Unreadable();
+    PlantTile* tile = TileOf(id);
+    if (!tile)
         return false;
+    tile->TakeState(state->openRule ? state->text : std::string(), now);
+    return true;
+}
+
+bool PlantIntake::TakeStatusOrInfo(const std::string& id, const std::string& kind, const std::string& payload,
+                                   double now)
+{
+    PlantTile* tile = TileOf(id);
+    if (!tile)
+        return false;
+    if (kind == "status") {
+        tile->TakeStatus(payload, now);
+        return true;
     }
-    tile.TakeState(state->openRule ? state->text : std::string(), now);
+    if (const auto started = ParseInfoStarted(payload))
+        seqs_.Started(id, *started);
+    tile->TakeOther(now);
     return true;
 }
 

@@ -2,7 +2,10 @@
 // What the plant view makes of the messages under a prefix: one tile for
 // each sensor id that sent a message of a kind it knows, fed with the
 // decoded message. A measurement that QoS 1 brought again is not counted
-// twice, so a tile's count is what its publisher published. No widgets.
+// twice, so a tile's count is what its publisher published. Anyone may
+// publish under the prefix: the tiles stop at kMostTiles, so that a flood of
+// made-up ids cannot take the memory, and what the ids past them send is
+// counted in refused. No widgets.
 #pragma once
 
 #include <cstddef>
@@ -20,25 +23,33 @@ namespace tarnov {
 
 class PlantIntake {
 public:
+    // Far more sensors than a plant has, each tile's window well within memory.
+    static constexpr std::size_t kMostTiles = 1000;
+
     // now: seconds on a steady clock. The index of the tile the message
-    // went to; nullopt for a message of another kind, or one that is not
-    // what its topic says (counted in unreadable).
+    // went to; nullopt for a message of another kind, one that is not what
+    // its topic says (counted in unreadable; it makes no tile), or one of a
+    // new sensor once the tiles are full (counted in refused).
     std::optional<std::size_t> Take(const MqttSubscriber::Message& message, double now);
 
     const std::vector<std::unique_ptr<PlantTile>>& tiles() const { return tiles_; }
     const PlantTile* Find(const std::string& sensorId) const;
     std::uint64_t unreadable() const { return unreadable_; }
+    std::uint64_t refused() const { return refused_; }
 
 private:
-    PlantTile& TileOf(const std::string& sensorId);
-    bool TakeMeasurement(PlantTile& tile, const std::string& payload, double now);
-    bool TakeAlarm(PlantTile& tile, const std::string& payload, double now);
-    bool TakeState(PlantTile& tile, const std::string& payload, double now);
+    PlantTile* TileOf(const std::string& sensorId);  // nullptr when a new one finds the tiles full
+    bool Unreadable();
+    bool TakeMeasurement(const std::string& id, const std::string& payload, double now);
+    bool TakeAlarm(const std::string& id, const std::string& payload, double now);
+    bool TakeState(const std::string& id, const std::string& payload, double now);
+    bool TakeStatusOrInfo(const std::string& id, const std::string& kind, const std::string& payload, double now);
 
     std::vector<std::unique_ptr<PlantTile>> tiles_;  // in the order first heard; indexes stay
     std::map<std::string, std::size_t> index_;
     SequenceAccounting seqs_;
     std::uint64_t unreadable_ = 0;
+    std::uint64_t refused_ = 0;
 };
 
 }  // namespace tarnov

@@ -41,6 +41,7 @@ SubscriberThread::Taken SubscriberThread::Take()
     Taken taken;
     taken.subscribed = kept_.subscribed;
     taken.dropped = kept_.dropped;
+    taken.oversized = kept_.oversized;
     taken.messages.swap(kept_.messages);
     taken.events.swap(kept_.events);
     return taken;
@@ -49,6 +50,10 @@ SubscriberThread::Taken SubscriberThread::Take()
 void SubscriberThread::Keep(const MqttSubscriber::Message& message)
 {
     const std::lock_guard lock(mutex_);
+    if (message.payload.size() > kLargestPayload) {
+        ++kept_.oversized;
+        return;
+    }
     if (kept_.messages.size() >= bound_) {
         // Seldom: only when the owner has not taken anything for a long while.
         kept_.messages.pop_front();

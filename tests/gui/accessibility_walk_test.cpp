@@ -171,6 +171,7 @@ TEST_F(AccessibilityWalk, EveryWindowIsAFrameWhoseControlsAreNamedAsTheyRead)
         {"statisticsWindow", QAccessible::Window, "actionQualityStatistics"},
         {"compareDialog", QAccessible::Dialog, "actionCompareSets"},
         {"publishDialog", QAccessible::Dialog, "actionPublishMeasurements"},
+        {"plantViewWindow", QAccessible::Window, "actionPlantView"},
         {"DIALOGShortcuts", QAccessible::Dialog, "actionShortcuts"},
         {"DIALOGAbout", QAccessible::AlertMessage, "actionAbout"},
     };

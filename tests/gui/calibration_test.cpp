@@ -208,9 +208,9 @@ TEST_P(CalibrationWorkflow, StoresTheFittedLineAndTheSensorMeasuresOnIt)
                         EXPECT_NEAR(u.NUMFitOffset->value(), c.interval, 1e-9);
                         Click(u.ButtonSaveCalValues);
                     }},
-                   {Always,
+                   // The store goes out between two measurements: its reply may come a reply later.
+                   {[&] { return p().main().TEXTStatus->text() == "New Calibration values in activated in RAM!"; },
                     [&] {
-                        EXPECT_EQ(p().main().TEXTStatus->text(), "New Calibration values in activated in RAM!");
                         EXPECT_EQ(u.NUMCalSlope->floatValue(), c.shownSlope);
                         EXPECT_EQ(u.NUMCalOffset->floatValue(), c.shownOffset);
                         script->mvalue = 0;  // the sensor's own measurements from here on

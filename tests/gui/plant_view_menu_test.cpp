@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include "app/plant_tile_model.h"
@@ -50,6 +51,37 @@ TEST_F(PlantViewMenu, OpensOnTheKeysWithNoSensorAndShowsTheSettingsBroker)
         30));
     EXPECT_EQ(tile()->last()->Mvalue, 512);
     EXPECT_EQ(window->model().rowCount(), 1);
+}
+
+// The window's own hint, followed: it opened with no broker, one is set in
+// Tools > Publish measurements, and the keys open the view on it.
+TEST_F(PlantViewMenu, OpenedAgainAfterTheBrokerWasSetItSubscribesToIt)
+{
+    MosquittoBroker broker;
+    broker.Start();
+    Start({"/dev/does-not-exist-tarnov"});
+    p().publishing->Apply(PublishSettings{}, false);  // none remembered from an earlier run
+    const auto pressKeys = [this] {
+        p().panel->activateWindow();
+        EXPECT_TRUE(ProcessEventsUntil([this] { return QApplication::activeWindow() == p().panel.get(); }, 10.0));
+        QWidget* focus = p().panel->focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : p().panel.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        return FindPlantViewWindow(*p().panel);
+    };
+    const auto state = [](PlantViewWindow* window) { return window->findChild<QLabel*>("plantState")->text(); };
+    PlantViewWindow* window = pressKeys();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(state(window).startsWith("No broker to subscribe to")) << state(window).toStdString();
+
+    PublishSettings settings;
+    settings.url = broker.url("site-7");
+    p().publishing->Apply(settings, false);
+    window = pressKeys();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(ProcessEventsUntil([&] { return state(window).startsWith("Subscribed to site-7/+/+"); }, 30))
+        << state(window).toStdString();
+    EXPECT_EQ(window, pressKeys()) << "the same broker: the same window, its tiles kept";
 }
 
 }  // namespace

@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/remembered_state.h"
 #include "live_line.h"
 #include "platform/io/port_address.h"
 #include "platform/io/port_directory.h"
+#include "platform/io/timing.h"
 #include "platform/ui/refreshing_ring.h"
 #include "platform/ui/ring.h"
 #include "program_fixture.h"
@@ -148,6 +153,38 @@ TEST_F(TcpPort, PickingAnotherPortWhileConnectingCallsTheAttemptOffQuietly)
         return text == "Cannot open port";
     })) << "the attempt called off tells nothing";
     EXPECT_FALSE(p().main().TEXTStatus->toolTip().contains("called off"));
+}
+
+// A device server that takes each connection and drops it at once (its
+// serial side is another client's): a lost port every time, tried again
+// ever more seldom rather than twice a second for good.
+TEST_F(TcpPort, AServerThatClosesEachConnectionAtOnceIsTriedAgainEverMoreSeldom)
+{
+    SilentPty nobody;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&server] {
+        while (QTcpSocket* connection = server.nextPendingConnection()) {
+            connection->close();
+            connection->deleteLater();
+        }
+    });
+    Start({nobody.device()});
+    std::vector<double> setUps;  // when each began
+    p().link.statusSink = [&setUps, show = p().link.statusSink](const std::string& text) {
+        if (text == "Init COM-Port ...")
+            setUps.push_back(platform::Timer());
+        show(text);
+    };
+    const std::string device = "tcp://127.0.0.1:" + std::to_string(server.serverPort());
+    TypePort(device);
+    ASSERT_TRUE(ProcessEventsUntil([&setUps] { return setUps.size() >= 4; }, 30.0));
+    EXPECT_EQ(status(), "Port " + std::to_string(p().link.line.com()) + " (" + device +
+                            ") lost: the server closed the connection - pick a port to go on");
+    // The typed one, then the watch's: at once, after 1 s, after 2 s.
+    EXPECT_GE(setUps[2] - setUps[1], 1.0);
+    EXPECT_GE(setUps[3] - setUps[2], 2.0);
+    EXPECT_FALSE(p().link.line.Busy());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // Nothing is lost unaccounted when the broker goes away in the middle of a
 // run on a paced line: every seq is received or counted as dropped, and what
 // QoS 1 brings twice is known by its seq. A broker that hangs never holds up
-// measuring.
+// measuring, nor the end of a client it never accepted.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -24,7 +24,10 @@
 #include "mqtt/loopback_peer.h"
 #include "mqtt/raw_publisher.h"
 #include "mqtt/running_program.h"
+#include "platform/io/port_address.h"
+#include "publish/mqtt_client.h"
 #include "publish/mqtt_messages.h"
+#include "support/full_backlog_server.h"
 #include "support/mosquitto_broker.h"
 #include "support/published_counts.h"
 #include "support/simulated_sensor.h"
@@ -219,6 +222,23 @@ TEST(BrokerOutage, AHandshakeThatFailsLateIsReportedAndTriedAgainAtTheBackOffsPa
     // 0.5 s doubling, begun again at the end: a handful of tries in 10 s.
     EXPECT_GE(peer.connections(), 2);
     EXPECT_LE(peer.connections(), 20) << "tried again at once, over and over";
+}
+
+TEST(BrokerOutage, AClientTheBrokerNeverAcceptedEndsWithoutWaitingOutItsPatience)
+{
+    FullBacklogServer nowhere;  // the handshake hangs, as with a broker's host switched off
+    MqttClient::Options options;
+    options.address.host = "127.0.0.1";
+    options.address.port = platform::ParsePortName(nowhere.device(), false).port;
+    std::string error;
+    auto client = MqttClient::Make(options, {}, error);
+    ASSERT_TRUE(client) << error;
+    client->Turn(10ms);
+    ASSERT_TRUE(client->open()) << "the connection is under way";
+    // Waiting, it would end only at the library's own give-up, its 30 s keep-alive.
+    const auto start = std::chrono::steady_clock::now();
+    client->Disconnect(60s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "it waited for a goodbye that nobody could take";
 }
 
 TEST(BrokerOutage, ABrokerThatHangsNeverHoldsUpMeasuring)

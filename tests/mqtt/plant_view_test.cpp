@@ -27,6 +27,7 @@
 #include "publish/alarm_message.h"
 #include "publish/mqtt_messages.h"
 #include "publish/mqtt_publisher.h"
+#include "publish/subscriber_thread.h"
 #include "support/mosquitto_broker.h"
 #include "support/simulated_sensor.h"
 
@@ -201,6 +202,38 @@ TEST_F(PlantViewTest, CountsEveryMeasurementAndShowsAlarmsOfflineAndTheOrderOfTr
 
     EXPECT_EQ(Count("line-a"), kPublished) << "nothing counted twice";
     EXPECT_EQ(Count("line-b"), kPublished);
+}
+
+TEST_F(PlantViewTest, AFloodOfMadeUpIdsStopsAtTheBoundOfTilesAndTheViewSaysSo)
+{
+    RawPublisher stranger(broker_);
+    const auto topic = [](std::size_t i) { return "plant/hall-1/made-up-" + std::to_string(i) + "/status"; };
+    for (std::size_t i = 0; i < PlantIntake::kMostTiles; ++i)
+        stranger.Publish(topic(i), "online");
+    ASSERT_TRUE(ProcessEventsUntil([this] { return model().rowCount() == int(PlantIntake::kMostTiles); }, 60));
+    EXPECT_FALSE(State().contains("no new tiles")) << State().toStdString();
+
+    stranger.Publish(topic(PlantIntake::kMostTiles), "online");
+    ASSERT_TRUE(ProcessEventsUntil([this] { return State().contains("no new tiles"); }, 30)) << State().toStdString();
+    EXPECT_EQ(State().toStdString(), "Subscribed to plant/hall-1/+/+: 1000 sensors, 0 with an alarm, 0 offline or "
+                                     "silent; no new tiles past 1000 sensors");
+    EXPECT_EQ(model().rowCount(), int(PlantIntake::kMostTiles));
+}
+
+TEST_F(PlantViewTest, AMessageFarLargerThanAnyOfOursIsLeftOutAndSaid)
+{
+    RawPublisher stranger(broker_);
+    MeasurementValues m;
+    m.Mvalue = 512;
+    std::string huge = MeasurementMessage(1, WallTime{}, m);
+    huge.insert(1, "\"padding\":\"" + std::string(SubscriberThread::kLargestPayload, 'x') + "\",");
+    ASSERT_TRUE(ParseMeasurementMessage(huge)) << "a measurement still, only too large";
+    stranger.Publish("plant/hall-1/huge/measurement", huge);
+    stranger.Publish("plant/hall-1/normal/measurement", MeasurementMessage(1, WallTime{}, m));
+    ASSERT_TRUE(ProcessEventsUntil([this] { return Tile("normal") != nullptr; }, 30));
+    EXPECT_EQ(Tile("huge"), nullptr) << "it came before the normal one, on the same connection";
+    ASSERT_TRUE(ProcessEventsUntil([this] { return State().contains("left out"); }, 5)) << State().toStdString();
+    EXPECT_TRUE(State().endsWith("; messages over 64 KiB left out: 1")) << State().toStdString();
 }
 
 }  // namespace

@@ -76,5 +76,44 @@ TEST(PlantIntake, ATileForEachSensorCountingEachMeasurementOnce)
     EXPECT_EQ(b->alarms().back().value, 140.0);
 }
 
+TEST(PlantIntake, AMessageThatIsNotWhatItsTopicSaysMakesNoTile)
+{
+    // Such a tile would have nothing to show, and would say its sensor silent since the clock began.
+    PlantIntake intake;
+    const std::vector<MqttSubscriber::Message> unreadable = {
+        Message("x", "measurement", "{\"seq\":3}"),
+        Message("x", "alarm", "{\"rule\":7}"),
+        Message("x", "state", "Rule 9: unknown"),
+    };
+    for (const auto& message : unreadable)
+        EXPECT_EQ(intake.Take(message, 1.0), std::nullopt) << message.topic.kind;
+    EXPECT_TRUE(intake.tiles().empty());
+    EXPECT_EQ(intake.unreadable(), 3u);
+    EXPECT_EQ(intake.Take(Message("x", "status", "online"), 1.0), std::optional<std::size_t>(0));
+}
+
+TEST(PlantIntake, StopsMakingTilesAtItsBoundAndGoesOnFeedingThoseItHas)
+{
+    // A hostile publisher under the prefix, one made-up id after another.
+    PlantIntake intake;
+    for (std::size_t i = 0; i < PlantIntake::kMostTiles; ++i)
+        ASSERT_TRUE(intake.Take(Message("id-" + std::to_string(i), "status", "online"), 1.0));
+    EXPECT_EQ(intake.refused(), 0u);
+    const std::vector<MqttSubscriber::Message> strangers = {
+        Message("one-more", "status", "online"),
+        Message("one-more", "measurement", Measurement(1, 118)),
+        Message("one-more", "alarm", Alarm(RunRule::Stuck, 1, 118)),
+        Message("one-more", "state", kInControl),
+        Message("one-more", "info", "{}"),
+    };
+    for (const auto& message : strangers)
+        EXPECT_EQ(intake.Take(message, 2.0), std::nullopt) << message.topic.kind;
+    EXPECT_EQ(intake.tiles().size(), PlantIntake::kMostTiles);
+    EXPECT_EQ(intake.Find("one-more"), nullptr);
+    EXPECT_EQ(intake.refused(), strangers.size());
+    EXPECT_EQ(intake.Take(Message("id-7", "measurement", Measurement(1, 118)), 2.0), std::optional<std::size_t>(7));
+    EXPECT_EQ(intake.Find("id-7")->count(), 1);
+}
+
 }  // namespace
 }  // namespace tarnov

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +61,36 @@ TEST(RollingQuality, JudgesTheLastValuesOnlyAsTheWholeRunWouldJudgeThem)
     }
 }
 
+// Against the textbook's two passes over the last 1,000 values alone.
+TEST(PlantTile, CpkAndTheShareOutOfBandAreThoseOfTheLastThousandValues)
+{
+    PlantTile tile("s1");
+    std::vector<double> values;
+    for (int i = 0; i < 1737; ++i) {
+        const auto mvalue = static_cast<std::uint16_t>(i < 737 ? 90 + i % 7 : 112 + (i * 37) % 23);  // 112 to 134
+        values.push_back(mvalue);
+        tile.TakeMeasurement(static_cast<std::uint64_t>(i + 1), "t", Reply(mvalue), 0.0);
+    }
+    const std::vector<double> last(values.end() - 1000, values.end());
+    double sum = 0.0;
+    for (const double v : last)
+        sum += v;
+    const double mean = sum / 1000.0;
+    double squares = 0.0;
+    int outside = 0;
+    for (const double v : last) {
+        squares += (v - mean) * (v - mean);
+        outside += v < 110.0 || v > 130.0;
+    }
+    const double s = std::sqrt(squares / 999.0);
+    const double cpk = std::min(130.0 - mean, mean - 110.0) / (3.0 * s);
+    ASSERT_GT(outside, 0);
+    EXPECT_EQ(tile.window().count(), 1000);
+    EXPECT_EQ(tile.window().outOfBand(), outside);
+    EXPECT_NEAR(*tile.window().outOfBandShare(), outside / 1000.0, 1e-12);
+    EXPECT_NEAR(*tile.window().cpk(), cpk, 1e-9);
+}
+
 using Step = std::function<void(PlantTile&)>;
 
 TEST(PlantTile, LooksAmberOnAnAlarmUntilInControlAndGreyWhenOfflineOrSilent)
@@ -113,6 +145,12 @@ TEST(PlantTile, CountsEveryMeasurementAndKeepsTheLastAlarms)
     ASSERT_EQ(tile.alarms().size(), PlantTile::kAlarmsKept);
     EXPECT_EQ(tile.alarms().front().seq, 3u);
     EXPECT_EQ(tile.alarms().back().seq, PlantTile::kAlarmsKept + 2);
+    // Brought again by QoS 1 after its publisher's reconnection; another rule at that seq is an alarm of its own.
+    tile.TakeAlarm({"Rule 2", 5, "t", 0}, 0.0);
+    EXPECT_EQ(tile.alarmCount(), static_cast<std::int64_t>(PlantTile::kAlarmsKept + 2));
+    tile.TakeAlarm({"Rule 3", 5, "t", 0}, 0.0);
+    EXPECT_EQ(tile.alarmCount(), static_cast<std::int64_t>(PlantTile::kAlarmsKept + 3));
+    EXPECT_EQ(tile.alarms().back().rule, "Rule 3");
 }
 
 TEST(PlantTile, OrderPutsTroubleFirstThenSilentThenInControlEachById)

@@ -48,6 +48,8 @@ TEST(PortAddress, NamesMapToTheDeviceOrServerMeant)
     }
 }
 
+// The reason only: an open that fails names the port before it, as it does
+// before the system's own reasons ("Connection refused").
 TEST(PortAddress, MalformedServerAddressesSayWhatIsWrong)
 {
     struct Case {
@@ -56,17 +58,17 @@ TEST(PortAddress, MalformedServerAddressesSayWhatIsWrong)
     };
     for (const Case& c : {
              Case{"", "no port name"},
-             Case{"tcp://host", "tcp://host: no port number after the host"},
-             Case{"tcp://:4001", "tcp://:4001: no host"},
-             Case{"tcp://host:", "tcp://host:: the port number is not one from 1 to 65535"},
-             Case{"tcp://host:0", "tcp://host:0: the port number is not one from 1 to 65535"},
-             Case{"tcp://host:65536", "tcp://host:65536: the port number is not one from 1 to 65535"},
-             Case{"tcp://host:40x1", "tcp://host:40x1: the port number is not one from 1 to 65535"},
-             Case{"tcp://host:+4001", "tcp://host:+4001: the port number is not one from 1 to 65535"},
-             Case{"tcp://::1:4001", "tcp://::1:4001: an IPv6 address goes in brackets, as tcp://[::1]:4001"},
-             Case{"tcp://[::1:4001", "tcp://[::1:4001: an IPv6 address lacks its closing ']'"},
-             Case{"tcp://[::1]4001", "tcp://[::1]4001: no port number after the host"},
-             Case{"tcp://[]:4001", "tcp://[]:4001: no host"},
+             Case{"tcp://host", "no port number after the host"},
+             Case{"tcp://:4001", "no host"},
+             Case{"tcp://host:", "the port number is not one from 1 to 65535"},
+             Case{"tcp://host:0", "the port number is not one from 1 to 65535"},
+             Case{"tcp://host:65536", "the port number is not one from 1 to 65535"},
+             Case{"tcp://host:40x1", "the port number is not one from 1 to 65535"},
+             Case{"tcp://host:+4001", "the port number is not one from 1 to 65535"},
+             Case{"tcp://::1:4001", "an IPv6 address goes in brackets, as tcp://[::1]:4001"},
+             Case{"tcp://[::1:4001", "an IPv6 address lacks its closing ']'"},
+             Case{"tcp://[::1]4001", "no port number after the host"},
+             Case{"tcp://[]:4001", "no host"},
          }) {
         const PortAddress a = ParsePortName(c.name, false);
         EXPECT_EQ(a.kind, Kind::Invalid) << c.name;

@@ -48,26 +48,26 @@ PortAddress TcpServer(const std::string& name)
     if (!rest.empty() && rest.front() == '[') {
         const std::size_t close = rest.find(']');
         if (close == std::string::npos)
-            return Invalid(name + ": an IPv6 address lacks its closing ']'");
+            return Invalid("an IPv6 address lacks its closing ']'");
         host = rest.substr(1, close - 1);
         colon = close + 1;
         if (colon >= rest.size() || rest[colon] != ':')
-            return Invalid(name + ": no port number after the host");
+            return Invalid("no port number after the host");
     } else {
         colon = rest.rfind(':');
         if (colon == std::string::npos)
-            return Invalid(name + ": no port number after the host");
+            return Invalid("no port number after the host");
         host = rest.substr(0, colon);
         if (host.find(':') != std::string::npos)
-            return Invalid(name + ": an IPv6 address goes in brackets, as tcp://[::1]:4001");
+            return Invalid("an IPv6 address goes in brackets, as tcp://[::1]:4001");
     }
     if (host.empty())
-        return Invalid(name + ": no host");
+        return Invalid("no host");
     const std::string digits = rest.substr(colon + 1);
     unsigned port = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || port < 1 || port > 65535)
-        return Invalid(name + ": the port number is not one from 1 to 65535");
+        return Invalid("the port number is not one from 1 to 65535");
     return {PortAddress::Kind::Tcp, {}, host, static_cast<std::uint16_t>(port), {}};
 }
 

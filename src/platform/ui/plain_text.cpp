@@ -26,4 +26,10 @@ QString PlainToolTip(const QString& text)
     return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
+QString PlainWindowTitle(const QString& text)
+{
+    QString title = text;
+    return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));  // Qt shows a pair as one
+}
+
 }  // namespace tarnov::platform

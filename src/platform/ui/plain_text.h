@@ -19,4 +19,8 @@ void SetPlainText(QLabel* label, const QString& text);
 // escaped inside a paragraph that keeps its spaces and line ends.
 QString PlainToolTip(const QString& text);
 
+// A window title that shows text literally: Qt takes "[*]" in a title for
+// the place of the unsaved-changes mark and hides it.
+QString PlainWindowTitle(const QString& text);
+
 }  // namespace tarnov::platform
