@@ -75,8 +75,10 @@ PlantViewWindow::PlantViewWindow(QWidget* parent, const PublishSettings& setting
     connect(&take_, &QTimer::timeout, this, &PlantViewWindow::TakeArrived);
     if (config_)
         Subscribe();
-    else
-        state_->setText(tr("No broker to subscribe to: %1. Set one in Tools > Publish measurements.")
+    else if (settings.url.empty())
+        state_->setText(tr("No broker to subscribe to: set one in Tools > Publish measurements."));
+    else  // the reason is a sentence of its own
+        state_->setText(tr("No broker to subscribe to. %1 Set another in Tools > Publish measurements.")
                             .arg(QString::fromStdString(error)));
 }
 

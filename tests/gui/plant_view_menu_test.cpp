@@ -71,7 +71,7 @@ TEST_F(PlantViewMenu, OpenedAgainAfterTheBrokerWasSetItSubscribesToIt)
     const auto state = [](PlantViewWindow* window) { return window->findChild<QLabel*>("plantState")->text(); };
     PlantViewWindow* window = pressKeys();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(state(window).startsWith("No broker to subscribe to")) << state(window).toStdString();
+    ASSERT_EQ(state(window), "No broker to subscribe to: set one in Tools > Publish measurements.");
 
     PublishSettings settings;
     settings.url = broker.url("site-7");
