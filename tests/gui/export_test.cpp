@@ -30,6 +30,7 @@
 #include "model/frame.h"
 #include "platform/io/wall_clock.h"
 #include "program_fixture.h"
+#include "tarnovctl_get.h"
 #include "sim/sensor_config.h"
 #include "support/picture_colours.h"
 
@@ -311,18 +312,6 @@ TEST_F(Export, EachGraphSavesAsAPictureOfWhatItDraws)
             EXPECT_TRUE(colours.count(entry.mid(1, 6).toUInt(nullptr, 16))) << entry.toStdString();
     }
     EXPECT_FALSE(m.GRAPHBar->yAxis->tickLabels()) << "the bar graph on screen keeps its plain y axis";
-}
-
-// tarnovctl get, run as a program, beside the GUI's save after its GET.
-QByteArray TarnovctlGet(const std::string& device, const QString& out)
-{
-    QProcess process;
-    process.start(QStringLiteral(TARNOVCTL_PATH),
-                  {"get", "--port", QString::fromStdString(device), "--from", "ram", "--out", out});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    QFile file(out);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 using TarnovctlFile = ProgramTest;

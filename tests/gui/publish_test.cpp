@@ -18,7 +18,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -40,6 +39,7 @@
 #include "files/parameter_file.h"
 #include "platform/ui/status_lamp.h"
 #include "program_fixture.h"
+#include "tarnovctl_get.h"
 #include "publishing_fixture.h"
 #include "publish/mqtt_messages.h"
 #include "statistics/statistics_window.h"
@@ -326,14 +326,7 @@ TEST_F(Publish, ANewProgramPublishesAsTheLastOneWasSetAndOffMarksTheSensorOfflin
 // The parameter set `tarnovctl get` reads from the sensor's RAM, as the info names it.
 QJsonObject SetOfTarnovctlGet(const std::string& device, const QString& out)
 {
-    QProcess process;
-    process.start(QStringLiteral(TARNOVCTL_PATH),
-                  {"get", "--port", QString::fromStdString(device), "--from", "ram", "--out", out});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    QFile file(out);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const ParameterFileRead read = ReadParameterFile(file.readAll().toStdString());
+    const ParameterFileRead read = ReadParameterFile(TarnovctlGet(device, out).toStdString());
     EXPECT_TRUE(read.packet) << read.refusal;
     ParameterSet set;
     CopyPPtoVars(read.packet.value_or(Packet{}), set);
