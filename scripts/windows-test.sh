@@ -68,6 +68,10 @@ scratch=$(mktemp -d)
 cleanup_steps=()
 cleanup() { for ((i = ${#cleanup_steps[@]} - 1; i >= 0; i--)); do eval "${cleanup_steps[i]}" || true; done; rm -rf "$scratch"; }
 trap cleanup EXIT
+# Stopped from outside (a CI time limit, Ctrl+C): cleaned up as well, which
+# bash does on EXIT only once the signal makes it exit rather than die.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 timeout 300 "$wine" build/windows/tests/core/core_tests.exe --gtest_brief=1
 timeout 300 "$wine" build/windows/tests/core/windows_wait_tests.exe --gtest_brief=1
