@@ -24,12 +24,22 @@ step() {
 }
 fail() { echo "windows-test: $*" >&2; exit 1; }
 
-if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! [ -x "$wine" ] || ! command -v makensis >/dev/null; then
-  apt-get install -y --no-install-recommends g++-mingw-w64-x86-64-posix wine64 ninja-build pkgconf googletest nsis
-fi
+# The file tests mount their troubled folders at the end: found out now, not after the build.
+[ "$(id -u)" -eq 0 ] || fail "run it as root: the file tests mount a full and a read-only folder"
+# The Linux build (its tarnovctl, simulator and Mosquitto take part), the
+# host tools of the cross build, and the Debian copyright files the
+# installer carries as the licences (packaging/windows/CMakeLists.txt).
+scripts/install-deps.sh
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-common wine64 ninja-build pkgconf googletest nsis \
+  qt6-base-dev-tools xz-utils libqt6core6 libqt6serialport6 libqt6svg6 libqcustomplot2.1 libmosquitto1 libssl3
 if ! [ -f "$toolchain_dir/qt6-mingw/mingw-w64-x86_64.cmake" ]; then
-  mkdir -p "$toolchain_dir"
-  tar -C "$toolchain_dir" -xJf "$toolchain_archive"
+  [ -f "$toolchain_archive" ] || fail "no Windows libraries at $toolchain_archive (a clone beside ../shared/toolchains, or TARNOV_WINDOWS_TOOLCHAIN)"
+  # Unpacked aside and moved in whole, so that a cut-off unpack is never taken for the libraries.
+  rm -rf "$toolchain_dir.part"
+  mkdir -p "$toolchain_dir.part"
+  tar -C "$toolchain_dir.part" -xJf "$toolchain_archive"
+  rm -rf "$toolchain_dir"
+  mv "$toolchain_dir.part" "$toolchain_dir"
 fi
 
 cmake --preset windows
@@ -42,6 +52,9 @@ step "built"
 
 winpath() { printf 'Z:%s' "$1" | sed 's|/|\\|g'; }
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-tarnov}" WINEDEBUG=-all
+# Without wine's menu builder: the installer's Start menu entry would become
+# an entry of this machine's own desktop menu, and stay after the uninstall.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 # The runtime DLLs the mingw compiler links against (libstdc++, libssp, ...).
 export WINEPATH="$(winpath "$gcc_runtime");$(winpath "$toolchain_dir/qt6-mingw/bin");$(winpath "$toolchain_dir/mosquitto-mingw/bin");$(winpath "$toolchain_dir/openssl-mingw/bin")"
 # wine hands on no variable named QT_*: WINEQT_* become them.
@@ -55,6 +68,10 @@ scratch=$(mktemp -d)
 cleanup_steps=()
 cleanup() { for ((i = ${#cleanup_steps[@]} - 1; i >= 0; i--)); do eval "${cleanup_steps[i]}" || true; done; rm -rf "$scratch"; }
 trap cleanup EXIT
+# Stopped from outside (a CI time limit, Ctrl+C): cleaned up as well, which
+# bash does on EXIT only once the signal makes it exit rather than die.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 timeout 300 "$wine" build/windows/tests/core/core_tests.exe --gtest_brief=1
 timeout 300 "$wine" build/windows/tests/core/windows_wait_tests.exe --gtest_brief=1
@@ -147,6 +164,7 @@ broker_url="mqtt://127.0.0.1:$mqtt_port/tarnov"
 for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$mqtt_port") 2>/dev/null && break; sleep 0.1; done
 tarnovctl linux watch --mqtt "$broker_url" --count 100 >"$scratch/watched.csv" 2>"$scratch/watch.err" &
 watcher=$!
+cleanup_steps+=('kill "$watcher" 2>/dev/null')
 # Measuring starts once the watcher has subscribed: measurements are not retained.
 for _ in $(seq 300); do grep -q 'mqtt: subscribed' "$scratch/watch.err" && break; sleep 0.1; done
 start_simulator
@@ -218,6 +236,8 @@ timeout 120 "$wine" 'C:\TARNOV-Derar-check\Uninstall.exe' /S
 for _ in $(seq 600); do [ -e "$install_folder" ] || break; sleep 0.1; done
 [ ! -e "$install_folder" ] || fail "the uninstaller left $(cd "$install_folder" && find . | head -5)"
 ! ls -d "$start_menu"/TARNOV-Derar* 2>/dev/null || fail "the uninstaller left the Start menu entry"
+host_menu="${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine/Programs"
+! ls -d "$host_menu"/TARNOV-Derar* 2>/dev/null || fail "the installer put an entry into this machine's menu: $host_menu"
 step "installer"
 
 # The file tests' troubled folders, as Linux file systems behind wine's Z:

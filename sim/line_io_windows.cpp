@@ -30,6 +30,14 @@ bool MakeNonBlocking(SOCKET s)
     return ::ioctlsocket(s, FIONBIO, &on) == 0;
 }
 
+// Each small write leaves at once: Nagle's algorithm would hold one back
+// until the peer acknowledged the last, which Windows delays by up to 200 ms.
+void SendAtOnce(SOCKET s)
+{
+    const BOOL on = TRUE;
+    ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+}
+
 bool StartWinsock(std::string* error)
 {
     // Started once for the process's life, as the MQTT client's wait does.
@@ -113,6 +121,7 @@ bool OpenWake(Handle& wakeRead, Handle& wakeWrite, std::string* error)
         return false;
     if (!MakeNonBlocking(reader) || !MakeNonBlocking(writer))
         return Fail(error, "ioctlsocket");
+    SendAtOnce(writer);  // a wake-up rung soon after the last one
     return true;
 }
 
@@ -121,8 +130,7 @@ Handle Accept(Handle listener)
     const SOCKET client = ::accept(Socket(listener), nullptr, nullptr);
     if (client == INVALID_SOCKET)
         return kNone;
-    const BOOL on = TRUE;
-    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);  // each chunk leaves at its time
+    SendAtOnce(client);  // each chunk leaves at its time
     MakeNonBlocking(client);
     return ToHandle(client);
 }

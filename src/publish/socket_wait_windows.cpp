@@ -64,6 +64,10 @@ bool SocketWait::Open(std::string& error)
     u_long nonBlocking = 1;
     ::ioctlsocket(reader, FIONBIO, &nonBlocking);
     ::ioctlsocket(writer, FIONBIO, &nonBlocking);
+    // Each wake-up leaves at once: Nagle's algorithm would hold one rung soon
+    // after the last until that was acknowledged, which Windows delays by up to 200 ms.
+    const BOOL on = TRUE;
+    ::setsockopt(writer, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
     return true;
 }
 

@@ -3,11 +3,14 @@
 // served through Winsock: the model's answers at the line's pace, a request
 // written into an answer dropped, one client at a time, and a line that is
 // closed or vanishes, as the Linux tests check them on a pty.
+#include "sim/line_io.h"
 #include "sim/pty_server.h"
 
 #include <QTcpSocket>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <winsock2.h>
 
 #include <chrono>
 #include <functional>
@@ -105,6 +108,32 @@ protected:
 private:
     std::unique_ptr<PtyServer> server_;
 };
+
+// The server thread's wake-up: a ring ends the next wait and is drained,
+// and each ring leaves without waiting for the last one's acknowledgement
+// (Nagle's algorithm would hold it back, on Windows for up to 200 ms).
+TEST(WindowsWakeUp, ARingEndsTheNextWaitIsDrainedAndLeavesAtOnce)
+{
+    line_io::Handle wakeRead = line_io::kNone;
+    line_io::Handle wakeWrite = line_io::kNone;
+    std::string error;
+    ASSERT_TRUE(line_io::OpenWake(wakeRead, wakeWrite, &error)) << error;
+    BOOL noDelay = FALSE;
+    int length = sizeof noDelay;
+    ASSERT_EQ(::getsockopt(static_cast<SOCKET>(wakeWrite), IPPROTO_TCP, TCP_NODELAY,
+                           reinterpret_cast<char*>(&noDelay), &length), 0);
+    EXPECT_TRUE(noDelay);
+    line_io::Wake(wakeWrite);
+    const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs); };
+    EXPECT_TRUE(line_io::Wait(wakeRead, line_io::kNone, false, line_io::kNone, soon()).woken);
+    line_io::DrainWake(wakeRead);
+    const auto shortly = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    EXPECT_FALSE(line_io::Wait(wakeRead, line_io::kNone, false, line_io::kNone, shortly).woken);
+    line_io::Wake(wakeWrite);
+    EXPECT_TRUE(line_io::Wait(wakeRead, line_io::kNone, false, line_io::kNone, soon()).woken);
+    line_io::Close(wakeRead);
+    line_io::Close(wakeWrite);
+}
 
 TEST_F(WindowsServer, APtyLineCannotStartAndSaysWhy)
 {

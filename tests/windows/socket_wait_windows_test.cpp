@@ -56,9 +56,11 @@ TEST(WindowsSocketWait, AWakeFromAnotherThreadEndsTheWaitAndIsDrained)
     waker.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);  // ended by the wake-up, not its timeout
     EXPECT_FALSE(ready.readable);
-    // Drained: the next wait runs its time out.
-    const SocketWait::Readiness later = wait.Wait(static_cast<std::intptr_t>(pair.client), false, 50ms);
-    EXPECT_FALSE(later.readable);
+    // Drained: the next wait runs its time out (a wake-up left over would end
+    // it at once; half the time out leaves room for a coarse system clock).
+    const auto later = std::chrono::steady_clock::now();
+    EXPECT_FALSE(wait.Wait(static_cast<std::intptr_t>(pair.client), false, 100ms).readable);
+    EXPECT_GE(std::chrono::steady_clock::now() - later, 50ms);
 }
 
 TEST(WindowsSocketWait, ShowsASocketWithDataOrRoom)
