@@ -211,5 +211,29 @@ TEST_F(ControlChartSettingsTest, FixedLimitsEnteredAreRememberedForTheSensorAndF
     EXPECT_FALSE(Open(p()).findChild<QCheckBox*>("CHKFixedLimits")->isChecked()) << "unticked, they are forgotten";
 }
 
+TEST_F(ControlChartSettingsTest, RememberedLimitsThatAreNoNumbersAreNotTaken)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    ControlChartWindow& window = Open(p());
+    Click(window.findChild<QCheckBox*>("CHKFixedLimits"));
+    Enter(window.findChild<QDoubleSpinBox*>("NUMFixedCentre"), "800");
+    ProgramTest::TearDown();
+    for (const char* edited : {"nan", "inf"}) {
+        {
+            const auto settings = ProgramSettings();
+            settings->beginGroup(QStringLiteral("controlChart"));
+            const QStringList sensors = settings->childGroups();
+            ASSERT_EQ(sensors.size(), 1) << "the one sensor's limits";
+            settings->setValue(sensors.front() + "/centre", QString::fromLatin1(edited));
+        }
+        Start({sensor.device()});
+        ControlChartWindow& again = Open(p());
+        EXPECT_FALSE(again.findChild<QCheckBox*>("CHKFixedLimits")->isChecked()) << edited;
+        EXPECT_FALSE(again.chart().settings().fixed) << edited;
+        ProgramTest::TearDown();
+    }
+}
+
 }  // namespace
 }  // namespace tarnov::testing
