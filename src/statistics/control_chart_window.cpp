@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "model/control_chart_text.h"
 #include "model/measurement_sinks.h"
@@ -128,6 +129,7 @@ void ControlChartWindow::Build()
     layout->addWidget(makeRulesGrid());
     layout->addLayout(bottom);
     resize(640, 720);
+    orderTabsAsShown();
 
     frame_.setSingleShot(true);
     frame_.setTimerType(Qt::PreciseTimer);
@@ -197,6 +199,16 @@ QWidget* ControlChartWindow::makeRulesGrid()
     grid->setColumnStretch(2, 1);
     connect(stuckCount_, &QSpinBox::valueChanged, this, &ControlChartWindow::applySettings);
     return box;
+}
+
+void ControlChartWindow::orderTabsAsShown()
+{
+    // The fields are made before the rows they sit in, so Tab would skip from N to the buttons.
+    std::vector<QWidget*> order{baselineSize_, fixed_, fixedCentre_, fixedMrBar_};
+    order.insert(order.end(), rules_.begin(), rules_.end());
+    order.insert(order.end(), {stuckCount_, wholeRange_, reset_});
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void ControlChartWindow::fixedLimitsToggled(bool fixed)
