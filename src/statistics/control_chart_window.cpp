@@ -156,6 +156,8 @@ QWidget* ControlChartWindow::makeLimitsRow()
     baselineSize_->setToolTip(QStringLiteral("The limits come from this many values after the window opened or Reset"));
     fixed_->setObjectName(QStringLiteral("CHKFixedLimits"));
     fixed_->setToolTip(QStringLiteral("Judge by the centre line and MR̄ entered here, remembered for this sensor"));
+    fixedCentre_->setToolTip(QStringLiteral("The centre line to judge by"));
+    fixedMrBar_->setToolTip(QStringLiteral("The mean moving range to judge by; sigma is MR̄ / 1.128"));
     fixedCentre_->setEnabled(false);
     fixedMrBar_->setEnabled(false);
     layout->addWidget(baselineLabel);
@@ -195,6 +197,7 @@ QWidget* ControlChartWindow::makeRulesGrid()
     stuckCount_->setValue(chart_.settings().rules.stuckCount);
     stuckCount_->setPrefix(QStringLiteral("N = "));
     stuckCount_->setKeyboardTracking(false);
+    stuckCount_->setToolTip(QStringLiteral("Rule 6 breaks when this many readings in a row are equal"));
     grid->addWidget(stuckCount_, kRunRuleCount - 1, 1);
     grid->setColumnStretch(2, 1);
     connect(stuckCount_, &QSpinBox::valueChanged, this, &ControlChartWindow::applySettings);
