@@ -3,6 +3,8 @@
 
 #include <QUrl>
 
+#include <cmath>
+
 #include "app/program.h"
 #include "app/program_publishing.h"
 #include "app/remembered_state.h"
@@ -33,7 +35,8 @@ std::optional<ControlLimits> RecallFixedLimits(Program& p)
     bool mrBarRead = false;
     const double centre = settings->value(QStringLiteral("centre")).toDouble(&centreRead);
     const double mrBar = settings->value(QStringLiteral("mrBar")).toDouble(&mrBarRead);
-    if (!centreRead || !mrBarRead || !(mrBar > 0.0))
+    // A settings file edited by hand may say nan or inf, which would judge nothing and break the alarms.
+    if (!centreRead || !mrBarRead || !std::isfinite(centre) || !std::isfinite(mrBar) || !(mrBar > 0.0))
         return std::nullopt;
     return ControlLimits{centre, mrBar};
 }

@@ -16,9 +16,12 @@ namespace {
 constexpr double kLargestSeq = 9007199254740992.0;
 constexpr const char* kRulePrefix = "Rule ";
 
-// The shortest text that reads back as the same double, '.' whatever the locale.
+// The shortest text that reads back as the same double, '.' whatever the locale;
+// null for nan and inf, which JSON has no number for.
 std::string Number(double value)
 {
+    if (!std::isfinite(value))
+        return "null";
     char text[32];
     const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
     return std::string(text, end);

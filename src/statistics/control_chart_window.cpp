@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "model/control_chart_text.h"
 #include "model/measurement_sinks.h"
@@ -128,6 +129,7 @@ void ControlChartWindow::Build()
     layout->addWidget(makeRulesGrid());
     layout->addLayout(bottom);
     resize(640, 720);
+    orderTabsAsShown();
 
     frame_.setSingleShot(true);
     frame_.setTimerType(Qt::PreciseTimer);
@@ -154,6 +156,8 @@ QWidget* ControlChartWindow::makeLimitsRow()
     baselineSize_->setToolTip(QStringLiteral("The limits come from this many values after the window opened or Reset"));
     fixed_->setObjectName(QStringLiteral("CHKFixedLimits"));
     fixed_->setToolTip(QStringLiteral("Judge by the centre line and MR̄ entered here, remembered for this sensor"));
+    fixedCentre_->setToolTip(QStringLiteral("The centre line to judge by"));
+    fixedMrBar_->setToolTip(QStringLiteral("The mean moving range to judge by; sigma is MR̄ / 1.128"));
     fixedCentre_->setEnabled(false);
     fixedMrBar_->setEnabled(false);
     layout->addWidget(baselineLabel);
@@ -193,10 +197,21 @@ QWidget* ControlChartWindow::makeRulesGrid()
     stuckCount_->setValue(chart_.settings().rules.stuckCount);
     stuckCount_->setPrefix(QStringLiteral("N = "));
     stuckCount_->setKeyboardTracking(false);
+    stuckCount_->setToolTip(QStringLiteral("Rule 6 breaks when this many readings in a row are equal"));
     grid->addWidget(stuckCount_, kRunRuleCount - 1, 1);
     grid->setColumnStretch(2, 1);
     connect(stuckCount_, &QSpinBox::valueChanged, this, &ControlChartWindow::applySettings);
     return box;
+}
+
+void ControlChartWindow::orderTabsAsShown()
+{
+    // The fields are made before the rows they sit in, so Tab would skip from N to the buttons.
+    std::vector<QWidget*> order{baselineSize_, fixed_, fixedCentre_, fixedMrBar_};
+    order.insert(order.end(), rules_.begin(), rules_.end());
+    order.insert(order.end(), {stuckCount_, wholeRange_, reset_});
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void ControlChartWindow::fixedLimitsToggled(bool fixed)

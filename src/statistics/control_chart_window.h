@@ -69,6 +69,7 @@ private:
     void ShowSettings(const ControlChartSettings& settings);
     QWidget* makeLimitsRow();
     QWidget* makeRulesGrid();
+    void orderTabsAsShown();
     void applySettings();
     void fixedLimitsToggled(bool fixed);
     void ShowWithinAFrame();

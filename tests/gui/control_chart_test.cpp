@@ -164,6 +164,33 @@ TEST_F(ControlChartTest, TheWheelZoomsBothGraphsTogetherUntilWholeRange)
     EXPECT_TRUE(ProcessEventsUntil([&] { return individuals.xAxis->range() == whole; }, 10.0)) << "Alt+W";
 }
 
+TEST_F(ControlChartTest, TabVisitsEveryControlInTheOrderTheyAreShown)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    ControlChartWindow& window = Open(p());
+    Click(window.findChild<QCheckBox*>("CHKFixedLimits"));  // its fields take part only when ticked
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.findChild<QSpinBox*>("NUMBaselineSize")->setFocus();
+    const auto focused = [] {
+        QWidget* widget = QApplication::focusWidget();
+        // A spin box's keys go to its line edit.
+        if (widget != nullptr && widget->objectName() == "qt_spinbox_lineedit")
+            widget = widget->parentWidget();
+        return widget != nullptr ? widget->objectName().toStdString() : std::string();
+    };
+    std::vector<std::string> visited{focused()};
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(focused());
+    }
+    // Whole range is off until a zoom, so Reset follows N.
+    EXPECT_EQ(visited, (std::vector<std::string>{"NUMBaselineSize", "CHKFixedLimits", "NUMFixedCentre", "NUMFixedMrBar",
+                                                 "CHKRule1", "CHKRule2", "CHKRule3", "CHKRule4", "CHKRule5", "CHKRule6",
+                                                 "NUMStuckCount", "BTNControlChartReset"}));
+}
+
 class ControlChartSettingsTest : public ProgramTest {
 protected:
     void SetUp() override { ForgetRememberedState(); }
@@ -209,6 +236,30 @@ TEST_F(ControlChartSettingsTest, FixedLimitsEnteredAreRememberedForTheSensorAndF
     ProgramTest::TearDown();
     Start({sensor.device()});
     EXPECT_FALSE(Open(p()).findChild<QCheckBox*>("CHKFixedLimits")->isChecked()) << "unticked, they are forgotten";
+}
+
+TEST_F(ControlChartSettingsTest, RememberedLimitsThatAreNoNumbersAreNotTaken)
+{
+    SimulatedSensor sensor;
+    Start({sensor.device()});
+    ControlChartWindow& window = Open(p());
+    Click(window.findChild<QCheckBox*>("CHKFixedLimits"));
+    Enter(window.findChild<QDoubleSpinBox*>("NUMFixedCentre"), "800");
+    ProgramTest::TearDown();
+    for (const char* edited : {"nan", "inf"}) {
+        {
+            const auto settings = ProgramSettings();
+            settings->beginGroup(QStringLiteral("controlChart"));
+            const QStringList sensors = settings->childGroups();
+            ASSERT_EQ(sensors.size(), 1) << "the one sensor's limits";
+            settings->setValue(sensors.front() + "/centre", QString::fromLatin1(edited));
+        }
+        Start({sensor.device()});
+        ControlChartWindow& again = Open(p());
+        EXPECT_FALSE(again.findChild<QCheckBox*>("CHKFixedLimits")->isChecked()) << edited;
+        EXPECT_FALSE(again.chart().settings().fixed) << edited;
+        ProgramTest::TearDown();
+    }
 }
 
 }  // namespace

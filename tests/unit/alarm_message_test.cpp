@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +68,23 @@ TEST(AlarmMessages, TheRuleNamesTheirTextAndAFractionalValueKeepsItsPoint)
     EXPECT_NE(json.find("\"points\":[123]}"), std::string::npos) << json;
     ASSERT_TRUE(ParseAlarmMessage(json));
     EXPECT_EQ(ParseAlarmMessage(json)->name, "1 point beyond 3σ");
+}
+
+TEST(AlarmMessages, StayValidJsonWhenALimitIsNotANumber)
+{
+    // Limits overflowing to inf, or a centre read back as nan, have no JSON number.
+    const double huge = std::numeric_limits<double>::max();
+    for (const ControlLimits limits : {ControlLimits{huge, huge}, ControlLimits{std::nan(""), 7.5},
+                                       ControlLimits{500.0, std::numeric_limits<double>::infinity()}}) {
+        Violation v = Trend();
+        v.limits = limits;
+        const std::string json = AlarmMessage(v);
+        QJsonParseError error;
+        QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << json;
+        EXPECT_EQ(json.find("inf"), std::string::npos) << json;
+        EXPECT_EQ(json.find("nan"), std::string::npos) << json;
+    }
 }
 
 TEST(AlarmMessages, AnythingElseIsNotTakenForOne)
