@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/rule_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "cli/output.h"
 #include "model/control_chart_text.h"
@@ -36,13 +38,13 @@ bool TakeBaseline(const Arguments& args, ControlChartSettings& settings, std::st
     if (!args.has("baseline"))
         return true;
     const std::string value = args.value("baseline");
-    long size = 0;
+    std::int64_t size = 0;  // long is 32 bits on Windows
     std::from_chars(value.data(), value.data() + value.size(), size);  // the parser checked it
     if (size < ControlChart::kSmallestBaseline) {
         refusal = "--baseline must be at least 2: the limits need a moving range";
         return false;
     }
-    settings.baselineSize = static_cast<int>(std::min<long>(size, 1'000'000));
+    settings.baselineSize = static_cast<int>(std::min<std::int64_t>(size, 1'000'000));
     return true;
 }
 

@@ -189,10 +189,11 @@ TEST_F(RecordingReplay, ADriftingRunReplayedFromItsRecordingShowsWhatTheLiveWind
     const std::int64_t listed = std::min<std::int64_t>(violations, RecordingLoad::kListedViolations);
     const std::vector<QString> told = ReplayMessages();
     EXPECT_EQ(static_cast<std::int64_t>(told.size()), listed + (violations > listed ? 1 : 0));
-    if (violations > listed)
+    if (violations > listed) {
         EXPECT_TRUE(told.back().endsWith(QStringLiteral("%1 violations more, counted in the control chart")
                                               .arg(violations - listed)))
             << told.back().toStdString();
+    }
     EXPECT_TRUE(Status().startsWith("Replayed \"" + QDir::toNativeSeparators(log) + "\": ")) << Status().toStdString();
 
     // The live windows took nothing of the replay.
