@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "cli/commands.h"
 #include "cli/mqtt_options.h"
@@ -72,7 +76,8 @@ public:
     void PrintSummary() const
     {
         PrintErrorLine("watch: " + std::to_string(lines_) + " measurements of " + std::to_string(seqs_.sensors()) +
-                       " sensors, " + std::to_string(seqs_.redeliveries()) + " redeliveries skipped, " +
+                       " sensors, " + std::to_string(seqs_.redeliveries() + alarmRedeliveries_) +
+                       " redeliveries skipped, " +
                        std::to_string(seqs_.missing()) + " missing, " + std::to_string(unreadable_) + " unreadable, " +
                        std::to_string(seqs_.newSequences()) + " new or forged sequences");
     }
@@ -92,7 +97,26 @@ private:
             PrintMqttEvent("skipped a message of " + id + " that is not an alarm");
             return true;
         }
+        if (AlarmSeenBefore(id, *alarm)) {
+            ++alarmRedeliveries_;
+            return true;
+        }
         return WriteComment(id, "alarm", CommentText(TerminalText(AlarmText(*alarm))));
+    }
+
+    // An alarm is one rule broken at one seq: QoS 1 may bring it again, soon
+    // after; the last few of each sensor are enough to know it.
+    bool AlarmSeenBefore(const std::string& id, const PublishedAlarm& alarm)
+    {
+        constexpr std::size_t kAlarmsKept = 64;
+        std::deque<std::pair<int, std::uint64_t>>& seen = alarmsSeen_[id];
+        const std::pair<int, std::uint64_t> key{alarm.rule, alarm.seq};
+        if (std::find(seen.begin(), seen.end(), key) != seen.end())
+            return true;
+        seen.push_back(key);
+        if (seen.size() > kAlarmsKept)
+            seen.pop_front();
+        return false;
     }
 
     bool TakeMeasurement(const std::string& id, const std::string& payload)
@@ -118,6 +142,8 @@ private:
     SequenceAccounting seqs_;
     std::uint64_t lines_ = 0;
     std::uint64_t unreadable_ = 0;
+    std::map<std::string, std::deque<std::pair<int, std::uint64_t>>> alarmsSeen_;  // rule and seq, by sensor
+    std::uint64_t alarmRedeliveries_ = 0;
 };
 
 int RunWatch(const Arguments& args)

@@ -25,6 +25,7 @@
 #include "mqtt/raw_publisher.h"
 #include "mqtt/running_program.h"
 #include "platform/io/port_address.h"
+#include "publish/alarm_message.h"
 #include "publish/mqtt_client.h"
 #include "publish/mqtt_messages.h"
 #include "support/full_backlog_server.h"
@@ -106,6 +107,12 @@ TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsTheGapsSince
     ASSERT_TRUE(watch->WaitForError("subscribed to")) << watch->Err();
 
     RawPublisher client(broker);
+    // An alarm again, as QoS 1 may bring it; another rule broken by the same
+    // measurement is an alarm of its own.
+    const std::string trend = AlarmMessage(Violation{RunRule::SixTrending, {3, {}, 512.0}, {500.0, 7.5}, {3}});
+    for (const std::string& alarm :
+         {trend, trend, AlarmMessage(Violation{RunRule::BeyondLimits, {3, {}, 512.0}, {500.0, 7.5}, {3}})})
+        client.Publish("p/s9/alarm", alarm);
     MeasurementValues m;
     // A run the watch joins at 3: 4 again, as QoS 1 may bring it; 5 and 6 dropped.
     for (const int seq : {3, 4, 4, 7}) {
@@ -115,7 +122,16 @@ TEST(BrokerOutage, TheWatchPrintsAMessageThatComesAgainOnceAndCountsTheGapsSince
 
     EXPECT_EQ(watch->Finish(), 0) << watch->Err();
     EXPECT_EQ(WatchedSeqs(watch->Out(), "s9"), (std::vector<std::int64_t>{3, 4, 7}));
-    EXPECT_NE(watch->Err().find("3 measurements of 1 sensors, 1 redeliveries skipped, 2 missing"), std::string::npos)
+    const auto alarmLines = [&watch](const std::string& rule) {
+        std::size_t n = 0;
+        for (std::size_t at = watch->Out().find("# s9 alarm: " + rule); at != std::string::npos;
+             at = watch->Out().find("# s9 alarm: " + rule, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(alarmLines("Rule 5 "), 1u) << watch->Out();
+    EXPECT_EQ(alarmLines("Rule 1 "), 1u) << watch->Out();
+    EXPECT_NE(watch->Err().find("3 measurements of 1 sensors, 2 redeliveries skipped, 2 missing"), std::string::npos)
         << watch->Err();
 }
 
