@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <string>
@@ -21,6 +20,7 @@
 
 #include "app/message_window.h"
 #include "app/remembered_state.h"
+#include "graph_input.h"
 #include "model/control_chart_text.h"
 #include "program_fixture.h"
 #include "statistics/control_chart_plot.h"
@@ -63,14 +63,6 @@ std::vector<std::string> Messages(Program& p)
     for (const LoggedMessage& m : MessagesOf(p)->log().lines())
         texts.push_back(m.text.toStdString());
     return texts;
-}
-
-void Wheel(QWidget& widget, int notches)
-{
-    const QPoint at = widget.rect().center();
-    QWheelEvent wheel(at, widget.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&widget, &wheel);
 }
 
 TEST_F(ControlChartTest, ADriftingObjectBreaksSixInARowRisingOnTheChartAndInTheMessages)
@@ -138,7 +130,7 @@ TEST_F(ControlChartTest, TheWheelZoomsBothGraphsTogetherUntilWholeRange)
     const QCPRange whole = individuals.xAxis->range();
     EXPECT_FALSE(wholeRange->isEnabled()) << "nothing to undo yet";
 
-    Wheel(individuals, 6);
+    Wheel(individuals, individuals.rect().center(), 6);
     const QCPRange zoomed = individuals.xAxis->range();
     EXPECT_LT(zoomed.size(), whole.size() / 2);
     EXPECT_EQ(ranges.xAxis->range(), zoomed) << "the ranges stay under their points";
@@ -155,7 +147,7 @@ TEST_F(ControlChartTest, TheWheelZoomsBothGraphsTogetherUntilWholeRange)
     EXPECT_EQ(ranges.xAxis->range(), whole);
     EXPECT_FALSE(wholeRange->isEnabled());
 
-    Wheel(ranges, 2);  // from the lower graph alike
+    Wheel(ranges, ranges.rect().center(), 2);  // from the lower graph alike
     EXPECT_EQ(individuals.xAxis->range(), ranges.xAxis->range());
     ASSERT_TRUE(wholeRange->isEnabled());
     window.activateWindow();

@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <array>
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include "app/contexts.h"
 #include "display/bar_graph.h"
 #include "display/bar_graph_layout.h"
+#include "graph_input.h"
 #include "platform/graph/cursor_graph.h"
 #include "platform/graph/graph_crosshair.h"
 #include "platform/graph/x_axis_zoom.h"
@@ -42,24 +41,6 @@ struct LineGraph {
     }
     CursorGraph graph;
 };
-
-QPoint At(CursorGraph& graph, double x)
-{
-    return QPoint(qRound(graph.xAxis->coordToPixel(x)), graph.axisRect()->center().y());
-}
-
-void MoveTo(QWidget& widget, QPoint at, Qt::MouseButtons buttons = Qt::NoButton)
-{
-    QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &move);
-}
-
-void Wheel(QWidget& widget, QPoint at, int notches)
-{
-    QWheelEvent wheel(at, widget.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&widget, &wheel);
-}
 
 void Drag(CursorGraph& graph, QPoint from, QPoint to)
 {

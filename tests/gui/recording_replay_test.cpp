@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -27,6 +26,7 @@
 #include "app/message_window.h"
 #include "app/recording_load.h"
 #include "files/measurement_csv.h"
+#include "graph_input.h"
 #include "model/control_chart_text.h"
 #include "platform/graph/cursor_graph.h"
 #include "platform/graph/graph_crosshair.h"
@@ -90,9 +90,7 @@ QString CrosshairAt(ControlChartWindow& window, double x)
     window.show();
     platform::CursorGraph& graph = window.plot().individuals();
     graph.grab();  // lays out the axes
-    const QPoint at(qRound(graph.xAxis->coordToPixel(x)), graph.axisRect()->center().y());
-    QMouseEvent move(QEvent::MouseMove, at, graph.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&graph, &move);
+    MoveTo(graph, At(graph, x));
     graph.grab();
     const QString readout = graph.findChild<platform::GraphCrosshair*>()->readout();
     return readout.mid(readout.indexOf(QStringLiteral("point   ")) + 8);
